@@ -1,0 +1,27 @@
+#include "hardware/host_controller_factory.h"
+
+#include "base/log.h"
+#include "chain/requesting_device.h"
+#include "hardware/default_host_controller.h"
+#include "hardware/default_sas_host_controller.h"
+
+using namespace Hardware;
+
+std::unique_ptr<ManageableDevice> HostControllerFactory::create(ScsiDevice& controller,
+                                                                const CountedPtr<MemoryManaged>& property,
+                                                                const RequestChainNodePtr& parent)
+{
+    const ScsiInquiry inquiry(controller);
+    if (!inquiry.ok()) {
+        CV_LOG("HostControllerFactory::create..SCSI Inquiry Failed");
+        return nullptr;
+    }
+    if (inquiry->deviceType() != InquiryData::kArrayController)
+        return nullptr;
+
+    auto* probe = new DefaultSasHostController(property, parent);
+    RequestChainNodePtr node(probe);
+    if (probe->isSas())
+        return std::make_unique<RequestingDevice<DefaultSasHostController, CV_OBJ_HOST_CONTROLLER>>(std::move(node));
+    return makeDevice<DefaultHostController, CV_OBJ_HOST_CONTROLLER>(property, parent);
+}
