@@ -1,0 +1,42 @@
+#include "os/default_windows.h"
+
+#include "os/asynchronous_executor.h"
+#include "os/mutex.h"
+#include "os/time_service.h"
+#include "os/windows_port.h"
+
+namespace OperatingSystem {
+
+DefaultWindows::DefaultWindows(bool* ifMatch)
+{
+    setLocalProperty(new Consts);
+    *ifMatch = true;
+}
+
+CountedPtr<Mutex> DefaultWindows::createMutex()
+{
+    return CountedPtr<Mutex>(new MutexImpl);
+}
+
+LockedCountedPtr<AsynExecutor> DefaultWindows::createAsynExecutor()
+{
+    return LockedCountedPtr<AsynExecutor>(new AsynExecutorImpl);
+}
+
+LockedCountedPtr<TimeService> DefaultWindows::createTimeService()
+{
+    return LockedCountedPtr<TimeService>(new TimeServiceImpl);
+}
+
+CORVANE_STATUS DefaultWindows::read(void*, std::string* name)
+{
+    *name = "WindowsOsSingleton";
+    return kCVSInfoNoErr;
+}
+
+CORVANE_STATUS DefaultWindows::write(const unsigned long* port, _CORVANE_REG_NEW_DISK*)
+{
+    return WinPort(static_cast<uint32_t>(*port)).rescanBus() ? kCVSInfoNoErr : kCVSErrDriver;
+}
+
+} // namespace OperatingSystem

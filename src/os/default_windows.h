@@ -1,0 +1,43 @@
+#pragma once
+
+#include "chain/operating_system_interface.h"
+#include "chain/request_interfaces.h"
+#include "platform/device_info_set.h"
+#include "platform/win32.h"
+
+#include <string>
+
+namespace OperatingSystem {
+
+// The operating-system node on Windows. A request that no lower node answers ends here.
+class DefaultWindows : public OsInterface,
+                       public ReadOp<void, std::string>,
+                       public WriteOp<const unsigned long, _CORVANE_REG_NEW_DISK> {
+public:
+    // The machine constants. The drivers find them as a property of this node.
+    struct Consts : MemoryManaged {
+        static constexpr uint8_t m_dataOut = SCSI_IOCTL_DATA_OUT;
+        static constexpr uint8_t m_dataIn = SCSI_IOCTL_DATA_IN;
+        static constexpr uint8_t m_dataUnspecified = SCSI_IOCTL_DATA_UNSPECIFIED;
+        static constexpr uint32_t m_maxScsiPort = 255;
+        static constexpr const char* m_scsiPortNameFormat = R"(\\.\Scsi%d:)";
+    };
+
+    // Says in `*ifMatch` whether this variant suits the machine, which this one always does.
+    explicit DefaultWindows(bool* ifMatch);
+
+    CountedPtr<Mutex> createMutex() override;
+    LockedCountedPtr<AsynExecutor> createAsynExecutor() override;
+    LockedCountedPtr<TimeService> createTimeService() override;
+
+    CORVANE_STATUS read(void*, std::string* name) override;
+    CORVANE_STATUS write(const unsigned long* port, _CORVANE_REG_NEW_DISK*) override;
+
+protected:
+    bool m_isIa64 = false;
+
+private:
+    const DeviceInfoSet m_scsiAdapterDevInfo = DeviceInfoSet::presentScsiAdapters();
+};
+
+} // namespace OperatingSystem
