@@ -1,0 +1,38 @@
+#include "model/discoverer_loader.h"
+
+#include "base/log.h"
+#include "chain/requesting_device.h"
+#include "drivers/ciss/default_windows_ciss_driver.h"
+
+namespace {
+
+template <class D>
+void loadDiscoverer(DeviceList* pResult)
+{
+    bool isDiscovererValid = false;
+    auto discoverer = makeDevice<D, CV_OBJ_NONE>(&isDiscovererValid);
+
+    CV_LOG_PLAIN("");
+    CV_LOG("Discoverer attempted to load...");
+    CV_LOG("   Module: ", discoverer->name());
+    CV_LOG("   Result: ", isDiscovererValid ? "Successful" : "Failed");
+    CV_LOG_PLAIN("");
+
+    if (isDiscovererValid)
+        append(pResult, std::move(discoverer));
+}
+
+void loadDiscoverers(DeviceList* pResult)
+{
+    CV_ASSERT(pResult);
+    loadDiscoverer<Driver::DefaultWindowsCissDriver>(pResult);
+}
+
+} // namespace
+
+OwnedDeviceList DiscovererLoader::load()
+{
+    OwnedDeviceList discoverers;
+    loadDiscoverers(&discoverers);
+    return discoverers;
+}
