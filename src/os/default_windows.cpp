@@ -1,6 +1,8 @@
 #include "os/default_windows.h"
 
 #include "os/asynchronous_executor.h"
+#include "os/extent_cache.h"
+#include "os/logical_drive_disk.h"
 #include "os/mutex.h"
 #include "os/time_service.h"
 #include "os/windows_port.h"
@@ -28,10 +30,34 @@ LockedCountedPtr<TimeService> DefaultWindows::createTimeService()
     return LockedCountedPtr<TimeService>(new TimeServiceImpl);
 }
 
+void DefaultWindows::refresh()
+{
+    ExtInfo::instance().refresh();
+}
+
 CORVANE_STATUS DefaultWindows::read(void*, std::string* name)
 {
     *name = "WindowsOsSingleton";
     return kCVSInfoNoErr;
+}
+
+CORVANE_STATUS DefaultWindows::read(Hardware::DefaultLogicalDrive* drive, _CORVANE_DRIVE_INFO* info)
+{
+    *info = driveInfoOf(*drive);
+    return kCVSInfoNoErr;
+}
+
+CORVANE_STATUS DefaultWindows::discover(Hardware::DefaultLogicalDrive* drive, CORVANE_OBJECT_TYPE childType,
+                                        DeviceList* children)
+{
+    if (childType == CV_OBJ_DISK_EXTENT)
+        discoverDiskExtents(*drive, children);
+    return kCVSInfoNoErr;
+}
+
+CORVANE_STATUS DefaultWindows::write(Hardware::DefaultLogicalDrive* drive, _CORVANE_DEREG_NEW_DISK*)
+{
+    return carriesVolumeNow(*drive) ? kCVSErrDriver : kCVSInfoNoErr;
 }
 
 CORVANE_STATUS DefaultWindows::write(const unsigned long* port, _CORVANE_REG_NEW_DISK*)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "chain/manageable_device.h"
 #include "chain/operating_system_interface.h"
 #include "chain/request_interfaces.h"
+#include "hardware/default_logical_drive.h"
 #include "platform/device_info_set.h"
 #include "platform/win32.h"
 
@@ -12,6 +14,9 @@ namespace OperatingSystem {
 // The operating-system node on Windows. A request that no lower node answers ends here.
 class DefaultWindows : public OsInterface,
                        public ReadOp<void, std::string>,
+                       public ReadOp<Hardware::DefaultLogicalDrive, _CORVANE_DRIVE_INFO>,
+                       public DiscoveryOp<Hardware::DefaultLogicalDrive, DeviceList>,
+                       public WriteOp<Hardware::DefaultLogicalDrive, _CORVANE_DEREG_NEW_DISK>,
                        public WriteOp<const unsigned long, _CORVANE_REG_NEW_DISK> {
 public:
     // The machine constants. The drivers find them as a property of this node.
@@ -29,8 +34,13 @@ public:
     CountedPtr<Mutex> createMutex() override;
     LockedCountedPtr<AsynExecutor> createAsynExecutor() override;
     LockedCountedPtr<TimeService> createTimeService() override;
+    void refresh() override;
 
     CORVANE_STATUS read(void*, std::string* name) override;
+    CORVANE_STATUS read(Hardware::DefaultLogicalDrive* drive, _CORVANE_DRIVE_INFO* info) override;
+    CORVANE_STATUS discover(Hardware::DefaultLogicalDrive* drive, CORVANE_OBJECT_TYPE childType,
+                            DeviceList* children) override;
+    CORVANE_STATUS write(Hardware::DefaultLogicalDrive* drive, _CORVANE_DEREG_NEW_DISK*) override;
     CORVANE_STATUS write(const unsigned long* port, _CORVANE_REG_NEW_DISK*) override;
 
 protected:

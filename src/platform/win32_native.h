@@ -115,6 +115,9 @@ constexpr DWORD IOCTL_SCSI_RESCAN_BUS = 0x4101C;
 constexpr DWORD IOCTL_SCSI_MINIPORT = 0x4D008;
 constexpr DWORD IOCTL_SCSI_PASS_THROUGH_DIRECT = 0x4D014;
 constexpr DWORD IOCTL_ATA_PASS_THROUGH_DIRECT = 0x4D030;
+constexpr DWORD IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS = 0x560000;
+
+constexpr UINT DRIVE_FIXED = 3;
 
 constexpr UCHAR SCSI_IOCTL_DATA_OUT = 0;
 constexpr UCHAR SCSI_IOCTL_DATA_IN = 1;
@@ -209,6 +212,9 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD share, SECURITY_ATTRIBU
                    DWORD flags, HANDLE model);
 BOOL DeviceIoControl(HANDLE device, DWORD code, void* input, DWORD inputSize, void* output, DWORD outputSize,
                      DWORD* returned, OVERLAPPED* overlapped);
+DWORD QueryDosDeviceA(const char* device, char* names, DWORD size);
+DWORD GetLogicalDrives();
+UINT GetDriveTypeA(const char* root);
 
 HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, const char* enumerator, HWND window, DWORD flags);
 BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set);

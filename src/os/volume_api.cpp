@@ -1,0 +1,81 @@
+#include "os/volume_api.h"
+
+#include "base/text.h"
+#include "os/windows_version.h"
+
+#include <array>
+#include <memory>
+
+namespace OperatingSystem {
+
+namespace {
+
+using PathBuffer = std::array<char, MAX_PATH>;
+
+template <class Function>
+bool lookUp(HMODULE module, const char* name, Function*& function)
+{
+    function = reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return function != nullptr;
+}
+
+// Runs a find-first, find-next search to its end.
+template <class First, class Next, class Close>
+std::vector<std::string> findAll(First first, Next next, Close close)
+{
+    PathBuffer found{};
+    HANDLE search = first(found.data(), MAX_PATH);
+    if (search == INVALID_HANDLE_VALUE)
+        return {};
+    const std::unique_ptr<void, Close> owner(search, close);
+
+    std::vector<std::string> all;
+    do {
+        all.push_back(textOf(found));
+        found = {};
+    } while (next(search, found.data(), MAX_PATH));
+    return all;
+}
+
+} // namespace
+
+std::optional<VolumeApi> VolumeApi::load()
+{
+    constexpr uint32_t kWindows2000 = 5;
+    if (windowsMajorVersion().value_or(0) < kWindows2000)
+        return std::nullopt;
+
+    VolumeApi api;
+    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    const bool complete =
+        kernel && lookUp(kernel, "GetVolumeNameForVolumeMountPointA", api.m_getVolumeNameForVolumeMountPoint) &&
+        lookUp(kernel, "FindVolumeMountPointClose", api.m_findVolumeMountPointClose) &&
+        lookUp(kernel, "FindFirstVolumeMountPointA", api.m_findFirstVolumeMountPoint) &&
+        lookUp(kernel, "FindNextVolumeMountPointA", api.m_findNextVolumeMountPoint) &&
+        lookUp(kernel, "FindFirstVolumeA", api.m_findFirstVolume) &&
+        lookUp(kernel, "FindNextVolumeA", api.m_findNextVolume) &&
+        lookUp(kernel, "FindVolumeClose", api.m_findVolumeClose) && GetProcAddress(kernel, "DeleteVolumeMountPointA") &&
+        GetProcAddress(kernel, "SetVolumeMountPointA");
+    return complete ? std::optional(api) : std::nullopt;
+}
+
+std::vector<std::string> VolumeApi::volumeNames() const
+{
+    return findAll(m_findFirstVolume, m_findNextVolume, m_findVolumeClose);
+}
+
+std::vector<std::string> VolumeApi::mountPointsOn(const std::string& root) const
+{
+    const auto first = [&](char* folder, DWORD size) {
+        return m_findFirstVolumeMountPoint(root.c_str(), folder, size);
+    };
+    return findAll(first, m_findNextVolumeMountPoint, m_findVolumeMountPointClose);
+}
+
+std::string VolumeApi::volumeMountedAt(const std::string& path) const
+{
+    PathBuffer name{};
+    return m_getVolumeNameForVolumeMountPoint(path.c_str(), name.data(), MAX_PATH) ? textOf(name) : std::string();
+}
+
+} // namespace OperatingSystem
