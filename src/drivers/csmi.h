@@ -17,6 +17,10 @@ constexpr uint32_t CC_CSMI_SAS_GET_CNTLR_STATUS = 3;
 // Which driver a port's controller belongs to.
 enum class ControllerClass : uint8_t { CsmiArray = 1, FibreChannel = 3, CissArray = 4, SasAdapter = 5 };
 
+struct [[gnu::packed]] CsmiRevision {
+    uint16_t majorNumber, minorNumber, build, release;
+};
+
 struct [[gnu::packed]] CsmiControllerConfig {
     static constexpr uint16_t kNoSlot = 0xFFFF;
 
@@ -34,8 +38,8 @@ struct [[gnu::packed]] CsmiControllerConfig {
     uint8_t unused28[24];
     char szSerialNumber[64]; // the part of it that callers are given
     uint8_t unused116[18];
-    uint16_t firmwareRevision[4]; // major, minor, build, release
-    uint16_t biosRevision[4];
+    CsmiRevision firmwareRevision;
+    CsmiRevision biosRevision;
     uint8_t unused150[18];
 
     OperatingSystem::WindowsPciInfo pciLocation() const;

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "chain/requesting_device.h"
 #include "hardware/default_host_controller.h"
+#include "hardware/default_pellix_hba.h"
 #include "hardware/default_sas_host_controller.h"
 
 using namespace Hardware;
@@ -24,4 +25,10 @@ std::unique_ptr<ManageableDevice> HostControllerFactory::create(ScsiDevice& cont
     if (probe->isSas())
         return std::make_unique<RequestingDevice<DefaultSasHostController, CV_OBJ_HOST_CONTROLLER>>(std::move(node));
     return makeDevice<DefaultHostController, CV_OBJ_HOST_CONTROLLER>(property, parent);
+}
+
+std::unique_ptr<ManageableDevice> HostControllerFactory::createPellixHba(const CountedPtr<MemoryManaged>& property,
+                                                                         const RequestChainNodePtr& parent)
+{
+    return makeDevice<DefaultPellixHba, CV_OBJ_HOST_CONTROLLER>(property, parent);
 }

@@ -12,4 +12,7 @@ public:
     // Asks the controller what it is. Null when it is no working array controller.
     static std::unique_ptr<ManageableDevice> create(ScsiDevice& controller, const CountedPtr<MemoryManaged>& property,
                                                     const RequestChainNodePtr& parent);
+
+    static std::unique_ptr<ManageableDevice> createPellixHba(const CountedPtr<MemoryManaged>& property,
+                                                             const RequestChainNodePtr& parent);
 };
