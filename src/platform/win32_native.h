@@ -148,6 +148,11 @@ struct ATA_PASS_THROUGH_DIRECT {
     UCHAR PreviousTaskFile[8], CurrentTaskFile[8];
 };
 
+// ---- The registry
+
+constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x8;
+constexpr REGSAM KEY_READ = 0x20019;
+
 // ---- SetupAPI
 
 constexpr DWORD DIGCF_PRESENT = 0x02;
@@ -215,6 +220,12 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, void* input, DWORD inputSize, vo
 DWORD QueryDosDeviceA(const char* device, char* names, DWORD size);
 DWORD GetLogicalDrives();
 UINT GetDriveTypeA(const char* root);
+
+LONG RegOpenKeyExA(HKEY parent, const char* path, DWORD options, REGSAM access, HKEY* key);
+LONG RegCloseKey(HKEY key);
+LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
+LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved, char* keyClass,
+                   DWORD* classLength, FILETIME* lastWritten);
 
 HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, const char* enumerator, HWND window, DWORD flags);
 BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set);
