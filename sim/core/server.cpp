@@ -66,6 +66,16 @@ Device* Server::deviceAt(const std::string& path)
     return found == m_plugged.end() ? nullptr : found->second;
 }
 
+std::vector<std::string> Server::pluggedPaths()
+{
+    const auto guard = lock();
+    std::vector<std::string> paths;
+    paths.reserve(m_plugged.size());
+    for (const auto& [path, device] : m_plugged)
+        paths.push_back(path);
+    return paths;
+}
+
 void Server::failCalls(std::function<bool(std::string_view)> shouldFail)
 {
     const auto guard = lock();

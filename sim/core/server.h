@@ -2,6 +2,7 @@
 
 #include "sim/core/device.h"
 #include "sim/windows/plug_and_play.h"
+#include "sim/windows/volumes.h"
 
 #include <any>
 #include <atomic>
@@ -38,6 +39,7 @@ public:
     WORD processor = PROCESSOR_ARCHITECTURE_INTEL;
     DWORD windowsVersion = 5;
     PlugAndPlay pnp;
+    MountManager mounts;
 
     // The DLLs that can be loaded, by the exact path that LoadLibraryA must be given.
     using EntryPoints = std::map<std::string, FARPROC>;
@@ -91,6 +93,7 @@ public:
     void complain(std::string problem);
 
     Device* deviceAt(const std::string& path);
+    std::vector<std::string> pluggedPaths();
     bool deliver(Device* device, Control& control);
 
     // A handle that carries some state, and counts as open until it is closed.

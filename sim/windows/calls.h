@@ -10,6 +10,18 @@
     X(CloseHandle) \
     X(CreateFileA) \
     X(DeviceIoControl) \
+    X(QueryDosDeviceA) \
+    X(GetLogicalDrives) \
+    X(GetDriveTypeA) \
+    X(GetVolumeNameForVolumeMountPointA) \
+    X(FindFirstVolumeA) \
+    X(FindNextVolumeA) \
+    X(FindVolumeClose) \
+    X(FindFirstVolumeMountPointA) \
+    X(FindNextVolumeMountPointA) \
+    X(FindVolumeMountPointClose) \
+    X(SetVolumeMountPointA) \
+    X(DeleteVolumeMountPointA) \
     X(CreateThread) \
     X(WaitForSingleObject) \
     X(FreeLibrary) \

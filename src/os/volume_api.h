@@ -26,13 +26,13 @@ public:
 private:
     VolumeApi() = default;
 
-    BOOL(WINAPI* m_getVolumeNameForVolumeMountPoint)(const char* path, char* name, DWORD size) = nullptr;
-    BOOL(WINAPI* m_findVolumeMountPointClose)(HANDLE search) = nullptr;
-    HANDLE(WINAPI* m_findFirstVolumeMountPoint)(const char* root, char* folder, DWORD size) = nullptr;
-    BOOL(WINAPI* m_findNextVolumeMountPoint)(HANDLE search, char* folder, DWORD size) = nullptr;
-    HANDLE(WINAPI* m_findFirstVolume)(char* name, DWORD size) = nullptr;
-    BOOL(WINAPI* m_findNextVolume)(HANDLE search, char* name, DWORD size) = nullptr;
-    BOOL(WINAPI* m_findVolumeClose)(HANDLE search) = nullptr;
+    decltype(&GetVolumeNameForVolumeMountPointA) m_getVolumeNameForVolumeMountPoint = nullptr;
+    decltype(&FindVolumeMountPointClose) m_findVolumeMountPointClose = nullptr;
+    decltype(&FindFirstVolumeMountPointA) m_findFirstVolumeMountPoint = nullptr;
+    decltype(&FindNextVolumeMountPointA) m_findNextVolumeMountPoint = nullptr;
+    decltype(&FindFirstVolumeA) m_findFirstVolume = nullptr;
+    decltype(&FindNextVolumeA) m_findNextVolume = nullptr;
+    decltype(&FindVolumeClose) m_findVolumeClose = nullptr;
 };
 
 } // namespace OperatingSystem

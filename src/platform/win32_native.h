@@ -221,6 +221,17 @@ DWORD QueryDosDeviceA(const char* device, char* names, DWORD size);
 DWORD GetLogicalDrives();
 UINT GetDriveTypeA(const char* root);
 
+// The library reaches these only through GetProcAddress.
+BOOL GetVolumeNameForVolumeMountPointA(const char* path, char* name, DWORD size);
+HANDLE FindFirstVolumeA(char* name, DWORD size);
+BOOL FindNextVolumeA(HANDLE search, char* name, DWORD size);
+BOOL FindVolumeClose(HANDLE search);
+HANDLE FindFirstVolumeMountPointA(const char* root, char* folder, DWORD size);
+BOOL FindNextVolumeMountPointA(HANDLE search, char* folder, DWORD size);
+BOOL FindVolumeMountPointClose(HANDLE search);
+BOOL SetVolumeMountPointA(const char* path, const char* name);
+BOOL DeleteVolumeMountPointA(const char* path);
+
 LONG RegOpenKeyExA(HKEY parent, const char* path, DWORD options, REGSAM access, HKEY* key);
 LONG RegCloseKey(HKEY key);
 LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
