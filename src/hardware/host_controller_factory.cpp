@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "chain/requesting_device.h"
+#include "hardware/default_dravon_hba.h"
 #include "hardware/default_host_controller.h"
 #include "hardware/default_pellix_hba.h"
 #include "hardware/default_sas_host_controller.h"
@@ -25,6 +26,12 @@ std::unique_ptr<ManageableDevice> HostControllerFactory::create(ScsiDevice& cont
     if (probe->isSas())
         return std::make_unique<RequestingDevice<DefaultSasHostController, CV_OBJ_HOST_CONTROLLER>>(std::move(node));
     return makeDevice<DefaultHostController, CV_OBJ_HOST_CONTROLLER>(property, parent);
+}
+
+std::unique_ptr<ManageableDevice> HostControllerFactory::createDravonHba(const CountedPtr<MemoryManaged>& property,
+                                                                         const RequestChainNodePtr& parent)
+{
+    return makeDevice<DefaultDravonHba, CV_OBJ_HOST_CONTROLLER>(property, parent);
 }
 
 std::unique_ptr<ManageableDevice> HostControllerFactory::createPellixHba(const CountedPtr<MemoryManaged>& property,

@@ -13,6 +13,8 @@ public:
     static std::unique_ptr<ManageableDevice> create(ScsiDevice& controller, const CountedPtr<MemoryManaged>& property,
                                                     const RequestChainNodePtr& parent);
 
+    static std::unique_ptr<ManageableDevice> createDravonHba(const CountedPtr<MemoryManaged>& property,
+                                                             const RequestChainNodePtr& parent);
     static std::unique_ptr<ManageableDevice> createPellixHba(const CountedPtr<MemoryManaged>& property,
                                                              const RequestChainNodePtr& parent);
 };

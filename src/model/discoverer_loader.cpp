@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "chain/requesting_device.h"
 #include "drivers/ciss/default_windows_ciss_driver.h"
+#include "drivers/fibre/default_windows_dravon_driver.h"
 #include "drivers/sas/default_windows_pellix_driver.h"
 
 namespace {
@@ -27,6 +28,7 @@ void loadDiscoverers(DeviceList* pResult)
 {
     CV_ASSERT(pResult);
     loadDiscoverer<Driver::DefaultWindowsCissDriver>(pResult);
+    loadDiscoverer<Driver::DefaultWindowsDravonDriver>(pResult);
     loadDiscoverer<Driver::DefaultWindowsPellixDriver>(pResult);
 }
 

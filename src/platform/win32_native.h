@@ -209,6 +209,8 @@ BOOL FreeLibrary(HMODULE module);
 [[noreturn]] void FreeLibraryAndExitThread(HMODULE module, DWORD exitCode);
 HMODULE GetModuleHandleA(const char* name);
 BOOL GetModuleHandleExA(DWORD flags, const char* nameOrAddress, HMODULE* module);
+DWORD GetModuleFileNameA(HMODULE module, char* path, DWORD size);
+UINT GetSystemDirectoryA(char* path, UINT size);
 FARPROC GetProcAddress(HMODULE module, const char* name);
 void GetSystemInfo(SYSTEM_INFO* info);
 BOOL GetVersionExA(OSVERSIONINFOA* info);

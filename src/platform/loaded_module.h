@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/win32.h"
+
+#include <string_view>
+
+// Owns one reference to a DLL that the library loads at run time.
+class LoadedModule {
+public:
+    // Looks in the program's own directory and then in the system directory, and nowhere else. Windows
+    // would also search the current directory for a bare name, and our callers run with full rights.
+    explicit LoadedModule(std::string_view fileName);
+    ~LoadedModule();
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+
+    // False when the DLL did not load or does not export the name.
+    template <class Function>
+    bool find(const char* name, Function** entryPoint) const
+    {
+        // void() is the one function type that converts to any other without a warning.
+        auto* const address = reinterpret_cast<void (*)()>(m_module ? GetProcAddress(m_module, name) : nullptr);
+        *entryPoint = reinterpret_cast<Function*>(address);
+        return address != nullptr;
+    }
+
+private:
+    HMODULE m_module = nullptr;
+};
