@@ -38,6 +38,7 @@ public:
 
     WORD processor = PROCESSOR_ARCHITECTURE_INTEL;
     DWORD windowsVersion = 5;
+    std::string programPath = R"(C:\Program Files\Storage\manager.exe)";
     PlugAndPlay pnp;
     MountManager mounts;
 

@@ -25,9 +25,11 @@
     X(CreateThread) \
     X(WaitForSingleObject) \
     X(FreeLibrary) \
+    X(GetModuleFileNameA) \
     X(GetModuleHandleA) \
     X(GetProcAddress) \
     X(LoadLibraryA) \
+    X(GetSystemDirectoryA) \
     X(GetSystemInfo) \
     X(GetVersionExA) \
     X(SetupDiDestroyDeviceInfoList) \

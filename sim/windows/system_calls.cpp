@@ -70,6 +70,30 @@ FARPROC WINAPI GetProcAddress(HMODULE module, const char* name)
     return function && server.allows("GetProcAddress") ? function : nullptr;
 }
 
+// A path that does not fit is cut, and the whole size is returned.
+DWORD WINAPI GetModuleFileNameA(HMODULE module, char* path, DWORD size)
+{
+    Server& server = Server::current();
+    const auto guard = server.lock();
+    if (module || size == 0 || !server.allows("GetModuleFileNameA"))
+        return 0;
+    const auto length = static_cast<DWORD>(server.programPath.copy(path, size));
+    path[length < size ? length : size - 1] = '\0';
+    return length;
+}
+
+// A path that does not fit is not written, and the size it needs is returned.
+UINT WINAPI GetSystemDirectoryA(char* path, UINT size)
+{
+    constexpr std::string_view kDirectory = R"(C:\Windows\System32)";
+    if (!Server::current().allows("GetSystemDirectoryA"))
+        return 0;
+    if (size <= kDirectory.size())
+        return kDirectory.size() + 1;
+    path[kDirectory.copy(path, size)] = '\0';
+    return kDirectory.size();
+}
+
 void WINAPI GetSystemInfo(SYSTEM_INFO* info)
 {
     *info = {};
