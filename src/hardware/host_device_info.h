@@ -11,6 +11,7 @@ namespace HostDeviceInfo {
 
 constexpr uint32_t kBusEisa = 1;
 constexpr uint32_t kBusPci = 2;
+constexpr uint32_t kCellSlot = 0;
 constexpr uint32_t kPlainSlot = 1;
 constexpr uint8_t kNoSlot = 255;
 constexpr uint16_t kNoPciSegment = 0xFFFF;

@@ -1,6 +1,8 @@
 #include "os/default_windows.h"
 
+#include "base/bytes.h"
 #include "os/asynchronous_executor.h"
+#include "os/environment_variables.h"
 #include "os/extent_cache.h"
 #include "os/logical_drive_disk.h"
 #include "os/mutex.h"
@@ -58,6 +60,21 @@ CORVANE_STATUS DefaultWindows::discover(Hardware::DefaultLogicalDrive* drive, CO
 CORVANE_STATUS DefaultWindows::write(Hardware::DefaultLogicalDrive* drive, _CORVANE_DEREG_NEW_DISK*)
 {
     return carriesVolumeNow(*drive) ? kCVSErrDriver : kCVSInfoNoErr;
+}
+
+CORVANE_STATUS DefaultWindows::read(WindowsPciInfo* location, _CORVANE_HOST_DEVICE_INFO* info)
+{
+    info->pciSegment = byteOf(location->m_segment, 0);
+    info->pciBus = byteOf(location->m_bus, 0);
+    info->pciDevice = byteOf(location->m_device, 0);
+    info->pciFunction = byteOf(location->m_function, 0);
+    m_slotFinder.determinePciSlot(info, m_isIa64);
+    return kCVSInfoNoErr;
+}
+
+CORVANE_STATUS DefaultWindows::write(void*, SystemEVRequestStruct* variable)
+{
+    return exchangeEnvironmentVariable(variable->operation, *variable->request);
 }
 
 CORVANE_STATUS DefaultWindows::write(const unsigned long* port, _CORVANE_REG_NEW_DISK*)

@@ -3,8 +3,12 @@
 #include "chain/manageable_device.h"
 #include "chain/operating_system_interface.h"
 #include "chain/request_interfaces.h"
+#include "chain/request_records.h"
 #include "hardware/default_logical_drive.h"
-#include "platform/device_info_set.h"
+#include "os/firmware_event_reporter.h"
+#include "os/pci_slot_finder.h"
+#include "os/topology_reporter.h"
+#include "os/windows_pci_info.h"
 #include "platform/win32.h"
 
 #include <string>
@@ -13,7 +17,11 @@ namespace OperatingSystem {
 
 // The operating-system node on Windows. A request that no lower node answers ends here.
 class DefaultWindows : public OsInterface,
+                       public TopologyReporter,
+                       public FirmwareEventReporter,
                        public ReadOp<void, std::string>,
+                       public ReadOp<WindowsPciInfo, _CORVANE_HOST_DEVICE_INFO>,
+                       public WriteOp<void, SystemEVRequestStruct>,
                        public ReadOp<Hardware::DefaultLogicalDrive, _CORVANE_DRIVE_INFO>,
                        public DiscoveryOp<Hardware::DefaultLogicalDrive, DeviceList>,
                        public WriteOp<Hardware::DefaultLogicalDrive, _CORVANE_DEREG_NEW_DISK>,
@@ -37,6 +45,8 @@ public:
     void refresh() override;
 
     CORVANE_STATUS read(void*, std::string* name) override;
+    CORVANE_STATUS read(WindowsPciInfo* location, _CORVANE_HOST_DEVICE_INFO* info) override;
+    CORVANE_STATUS write(void*, SystemEVRequestStruct* variable) override;
     CORVANE_STATUS read(Hardware::DefaultLogicalDrive* drive, _CORVANE_DRIVE_INFO* info) override;
     CORVANE_STATUS discover(Hardware::DefaultLogicalDrive* drive, CORVANE_OBJECT_TYPE childType,
                             DeviceList* children) override;
@@ -47,7 +57,7 @@ protected:
     bool m_isIa64 = false;
 
 private:
-    const DeviceInfoSet m_scsiAdapterDevInfo = DeviceInfoSet::presentScsiAdapters();
+    const PciSlotFinder m_slotFinder;
 };
 
 } // namespace OperatingSystem

@@ -23,7 +23,7 @@ struct PciLocation {
     uint8_t device = 0;
     uint8_t function = 0;
 
-    auto operator<=>(const PciLocation&) const = default;
+    auto operator<=>(const PciLocation&) const = default; // NOLINT(modernize-use-nullptr): the 0 is the compiler's own
 };
 
 // The low byte of each run of digits in a location text, counted from "PCI bus" where that occurs:
