@@ -1,8 +1,10 @@
 #pragma once
 
 #include "sim/core/device.h"
+#include "sim/core/ignoring_case.h"
 #include "sim/windows/plug_and_play.h"
 #include "sim/windows/volumes.h"
+#include "sim/windows/registry.h"
 
 #include <any>
 #include <atomic>
@@ -15,11 +17,6 @@
 #include <vector>
 
 namespace sim {
-
-// Windows compares paths, key names and module names without regard to case.
-struct IgnoringCase {
-    bool operator()(const std::string& left, const std::string& right) const;
-};
 
 // A machine for the library to run on. While a Server exists, it answers the library's Windows calls.
 //
@@ -41,6 +38,7 @@ public:
     std::string programPath = R"(C:\Program Files\Storage\manager.exe)";
     PlugAndPlay pnp;
     MountManager mounts;
+    Registry registry; // HKEY_LOCAL_MACHINE
 
     // The DLLs that can be loaded, by the exact path that LoadLibraryA must be given.
     using EntryPoints = std::map<std::string, FARPROC>;

@@ -32,6 +32,10 @@
     X(GetSystemDirectoryA) \
     X(GetSystemInfo) \
     X(GetVersionExA) \
+    X(RegCloseKey) \
+    X(RegEnumKeyExA) \
+    X(RegOpenKeyExA) \
+    X(RegQueryValueExA) \
     X(SetupDiDestroyDeviceInfoList) \
     X(SetupDiEnumDeviceInfo) \
     X(SetupDiGetClassDevsA) \
