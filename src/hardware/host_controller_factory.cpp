@@ -4,6 +4,7 @@
 #include "chain/requesting_device.h"
 #include "hardware/default_dravon_hba.h"
 #include "hardware/default_host_controller.h"
+#include "hardware/default_non_tolvix_controller.h"
 #include "hardware/default_pellix_hba.h"
 #include "hardware/default_sas_host_controller.h"
 
@@ -38,4 +39,9 @@ std::unique_ptr<ManageableDevice> HostControllerFactory::createPellixHba(const C
                                                                          const RequestChainNodePtr& parent)
 {
     return makeDevice<DefaultPellixHba, CV_OBJ_HOST_CONTROLLER>(property, parent);
+}
+
+std::unique_ptr<ManageableDevice> HostControllerFactory::createNonTolvixController(RequestChainNodePtr node)
+{
+    return std::make_unique<RequestingDevice<DefaultNonTolvixController, CV_OBJ_NONTX_CONTROLLER>>(std::move(node));
 }

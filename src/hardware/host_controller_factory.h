@@ -17,4 +17,7 @@ public:
                                                              const RequestChainNodePtr& parent);
     static std::unique_ptr<ManageableDevice> createPellixHba(const CountedPtr<MemoryManaged>& property,
                                                              const RequestChainNodePtr& parent);
+
+    // `node` is a DefaultNonTolvixController.
+    static std::unique_ptr<ManageableDevice> createNonTolvixController(RequestChainNodePtr node);
 };

@@ -4,6 +4,7 @@
 #include "chain/requesting_device.h"
 #include "drivers/ciss/default_windows_ciss_driver.h"
 #include "drivers/fibre/default_windows_dravon_driver.h"
+#include "drivers/nonarray/default_windows_non_tolvix.h"
 #include "drivers/sas/default_windows_pellix_driver.h"
 
 namespace {
@@ -30,6 +31,7 @@ void loadDiscoverers(DeviceList* pResult)
     loadDiscoverer<Driver::DefaultWindowsCissDriver>(pResult);
     loadDiscoverer<Driver::DefaultWindowsDravonDriver>(pResult);
     loadDiscoverer<Driver::DefaultWindowsPellixDriver>(pResult);
+    loadDiscoverer<Driver::DefaultWindowsNonTolvix>(pResult);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/device_info_set.h"
 
 #include <algorithm>
+#include <cstddef>
 
 std::string DeviceInfoSet::Property::text() const
 {
@@ -45,4 +46,40 @@ DeviceInfoSet::Property DeviceInfoSet::property(SP_DEVINFO_DATA device, DWORD pr
     }
     bytes.resize(std::min<size_t>(bytes.size(), required));
     return {ERROR_SUCCESS, std::move(bytes)};
+}
+
+std::vector<std::string> DeviceInfoSet::interfacePaths(SP_DEVINFO_DATA device, const GUID& interfaceClass) const
+{
+    std::vector<std::string> paths;
+    SP_DEVICE_INTERFACE_DATA found{.cbSize = sizeof found};
+    for (DWORD index = 0; SetupDiEnumDeviceInterfaces(m_set, &device, &interfaceClass, index, &found); ++index)
+        if (auto path = pathOf(found))
+            paths.push_back(std::move(*path));
+    return paths;
+}
+
+std::optional<std::string> DeviceInfoSet::pathOf(SP_DEVICE_INTERFACE_DATA deviceInterface) const
+{
+    using Detail = SP_DEVICE_INTERFACE_DETAIL_DATA_A;
+
+    DWORD size = 0;
+    if (SetupDiGetDeviceInterfaceDetailA(m_set, &deviceInterface, nullptr, 0, &size, nullptr) ||
+        GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        return std::nullopt;
+
+    // The spare bytes hold the fixed part whatever size was asked for, and end the path with a NUL.
+    std::vector<char> buffer(size + sizeof(Detail));
+    auto* detail = reinterpret_cast<Detail*>(buffer.data());
+    detail->cbSize = sizeof(Detail);
+    if (!SetupDiGetDeviceInterfaceDetailA(m_set, &deviceInterface, detail, size, nullptr, nullptr))
+        return std::nullopt;
+    return &buffer[offsetof(Detail, DevicePath)];
+}
+
+std::optional<DEVINST> DeviceInfoSet::parentOf(const SP_DEVINFO_DATA& device)
+{
+    DEVINST parent = 0;
+    if (CM_Get_Parent(&parent, device.DevInst, 0) != CR_SUCCESS)
+        return std::nullopt;
+    return parent;
 }

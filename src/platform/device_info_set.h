@@ -20,6 +20,8 @@ public:
         std::string text() const;
     };
 
+    static constexpr GUID kDiskInterface{0x53F56307, 0xB6BF, 0x11D0, {0x94, 0xF2, 0x00, 0xA0, 0xC9, 0x1E, 0xFB, 0x8B}};
+
     DeviceInfoSet(const GUID& classGuid, DWORD flags);
     ~DeviceInfoSet();
     DeviceInfoSet(const DeviceInfoSet&) = delete;
@@ -34,6 +36,13 @@ public:
 
     Property property(SP_DEVINFO_DATA device, DWORD property) const;
 
+    // What opens each of the device's interfaces of one class. An interface that does not tell is left out.
+    std::vector<std::string> interfacePaths(SP_DEVINFO_DATA device, const GUID& interfaceClass) const;
+
+    static std::optional<DEVINST> parentOf(const SP_DEVINFO_DATA& device);
+
 private:
+    std::optional<std::string> pathOf(SP_DEVICE_INTERFACE_DATA deviceInterface) const;
+
     HDEVINFO m_set;
 };

@@ -123,6 +123,10 @@ constexpr UCHAR SCSI_IOCTL_DATA_OUT = 0;
 constexpr UCHAR SCSI_IOCTL_DATA_IN = 1;
 constexpr UCHAR SCSI_IOCTL_DATA_UNSPECIFIED = 2;
 
+constexpr USHORT ATA_FLAGS_DRDY_REQUIRED = 1;
+constexpr USHORT ATA_FLAGS_DATA_IN = 2;
+constexpr USHORT ATA_FLAGS_DATA_OUT = 4;
+
 struct OVERLAPPED;
 
 struct SRB_IO_CONTROL {
@@ -167,6 +171,8 @@ constexpr DWORD SPDRP_LOCATION_INFORMATION = 0x0D;
 constexpr DWORD SPDRP_PHYSICAL_DEVICE_OBJECT_NAME = 0x0E;
 constexpr DWORD SPDRP_UI_NUMBER = 0x10;
 
+constexpr CONFIGRET CR_SUCCESS = 0;
+
 struct GUID {
     uint32_t Data1;
     uint16_t Data2, Data3;
@@ -178,6 +184,18 @@ struct SP_DEVINFO_DATA {
     GUID ClassGuid;
     DEVINST DevInst;
     ULONG_PTR Reserved;
+};
+
+struct SP_DEVICE_INTERFACE_DATA {
+    DWORD cbSize;
+    GUID InterfaceClassGuid;
+    DWORD Flags;
+    ULONG_PTR Reserved;
+};
+
+struct SP_DEVICE_INTERFACE_DETAIL_DATA_A {
+    DWORD cbSize;
+    char DevicePath[1];
 };
 
 #pragma GCC visibility push(default)
@@ -245,5 +263,11 @@ BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set);
 BOOL SetupDiEnumDeviceInfo(HDEVINFO set, DWORD index, SP_DEVINFO_DATA* device);
 BOOL SetupDiGetDeviceRegistryPropertyA(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property, DWORD* type, BYTE* buffer,
                                        DWORD size, DWORD* required);
+BOOL SetupDiEnumDeviceInterfaces(HDEVINFO set, SP_DEVINFO_DATA* device, const GUID* interfaceClass, DWORD index,
+                                 SP_DEVICE_INTERFACE_DATA* found);
+BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO set, SP_DEVICE_INTERFACE_DATA* deviceInterface,
+                                      SP_DEVICE_INTERFACE_DETAIL_DATA_A* detail, DWORD size, DWORD* required,
+                                      SP_DEVINFO_DATA* device);
+CONFIGRET CM_Get_Parent(DEVINST* parent, DEVINST device, ULONG flags);
 }
 #pragma GCC visibility pop
