@@ -36,9 +36,12 @@
     X(RegEnumKeyExA) \
     X(RegOpenKeyExA) \
     X(RegQueryValueExA) \
+    X(CM_Get_Parent) \
     X(SetupDiDestroyDeviceInfoList) \
     X(SetupDiEnumDeviceInfo) \
+    X(SetupDiEnumDeviceInterfaces) \
     X(SetupDiGetClassDevsA) \
+    X(SetupDiGetDeviceInterfaceDetailA) \
     X(SetupDiGetDeviceRegistryPropertyA)
 // clang-format on
 

@@ -117,5 +117,64 @@ BOOL WINAPI SetupDiGetDeviceRegistryPropertyA(HDEVINFO set, SP_DEVINFO_DATA* dat
     return TRUE;
 }
 
+BOOL WINAPI SetupDiEnumDeviceInterfaces(HDEVINFO set, SP_DEVINFO_DATA* data, const GUID* interfaceClass, DWORD index,
+                                        SP_DEVICE_INTERFACE_DATA* found)
+{
+    Server& server = Server::current();
+    const auto guard = server.lock();
+    if (found->cbSize != sizeof *found)
+        server.complain("SP_DEVICE_INTERFACE_DATA does not give its size");
+    if (hex(bytesOf(*interfaceClass)) != "07 63 F5 53 BF B6 D0 11 94 F2 00 A0 C9 1E FB 8B")
+        server.complain("interfaces other than a disk's were asked for");
+
+    const PnpDevice* device = server.stateOf<PnpDeviceSet>(set) ? server.pnp.find(data->DevInst) : nullptr;
+    if (!device || index >= device->diskInterfaces.size())
+        return failWith(ERROR_NO_MORE_ITEMS);
+    if (!server.allows("SetupDiEnumDeviceInterfaces"))
+        return FALSE;
+    found->Reserved = device->instance << 8 | index;
+    return TRUE;
+}
+
+BOOL WINAPI SetupDiGetDeviceInterfaceDetailA(HDEVINFO set, SP_DEVICE_INTERFACE_DATA* deviceInterface,
+                                             SP_DEVICE_INTERFACE_DETAIL_DATA_A* detail, DWORD size, DWORD* required,
+                                             SP_DEVINFO_DATA*)
+{
+    constexpr size_t kPathOffset = 4;
+    constexpr DWORD kFixedSize = sizeof(void*) == 4 ? 5 : 8;
+
+    Server& server = Server::current();
+    const auto guard = server.lock();
+    const auto instance = static_cast<DEVINST>(deviceInterface->Reserved >> 8);
+    const size_t index = deviceInterface->Reserved & 0xFF;
+    const PnpDevice* device = server.stateOf<PnpDeviceSet>(set) ? server.pnp.find(instance) : nullptr;
+    if (!device || index >= device->diskInterfaces.size())
+        return failWith(ERROR_FILE_NOT_FOUND);
+
+    const Bytes path = terminated(device->diskInterfaces[index]);
+    if (required)
+        *required = static_cast<DWORD>(kPathOffset + path.size());
+    if (size < kPathOffset + path.size())
+        return failWith(ERROR_INSUFFICIENT_BUFFER);
+    if (detail->cbSize != kFixedSize)
+        server.complain("SP_DEVICE_INTERFACE_DETAIL_DATA_A does not give the size of its fixed part");
+    if (!server.allows("SetupDiGetDeviceInterfaceDetailA"))
+        return FALSE;
+    std::copy(path.begin(), path.end(), reinterpret_cast<uint8_t*>(detail) + kPathOffset);
+    return TRUE;
+}
+
+CONFIGRET WINAPI CM_Get_Parent(DEVINST* parent, DEVINST instance, ULONG)
+{
+    Server& server = Server::current();
+    const auto guard = server.lock();
+    const PnpDevice* device = server.pnp.find(instance);
+    if (!device || device->parent == 0)
+        return CR_NO_SUCH_DEVNODE;
+    // Written even when the call is made to fail, to catch a caller that does not look at the result.
+    *parent = device->parent;
+    return server.allows("CM_Get_Parent") ? CR_SUCCESS : CR_NO_SUCH_DEVNODE;
+}
+
 } // namespace calls
 } // namespace sim

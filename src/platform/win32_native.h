@@ -172,6 +172,7 @@ constexpr DWORD SPDRP_PHYSICAL_DEVICE_OBJECT_NAME = 0x0E;
 constexpr DWORD SPDRP_UI_NUMBER = 0x10;
 
 constexpr CONFIGRET CR_SUCCESS = 0;
+constexpr CONFIGRET CR_NO_SUCH_DEVNODE = 0x0D;
 
 struct GUID {
     uint32_t Data1;
