@@ -50,16 +50,18 @@ UniqueId identifierOf(DefaultLogicalDrive& drive)
     return readDeviceId(device);
 }
 
-bool diskHasId(const std::string& diskPath, const UniqueId& id)
+UniqueId identifierOf(const std::string& diskPath)
 {
     ScsiDisk disk(diskPath);
-    return !isAllZero(id) && readDeviceId(disk) == id;
+    return readDeviceId(disk);
 }
 
 std::string findDiskByUniqueId(const UniqueId& id)
 {
+    if (isAllZero(id))
+        return {};
     for (const WindowsDisk& disk : scanPhysicalDrives())
-        if (diskHasId(disk.path, id))
+        if (identifierOf(disk.path) == id)
             return disk.path;
     return {};
 }
@@ -99,10 +101,20 @@ void discoverDiskExtents(DefaultLogicalDrive& drive, DeviceList* children)
 
 bool carriesVolumeNow(DefaultLogicalDrive& drive)
 {
+    const UniqueId driveId = identifierOf(drive);
+    const auto* known = drive.findLocalProperty<LogicalDriveInfo>();
+
+    // Silence clears nobody: while either gives no identifier, the disk that was once matched still is.
+    const auto isThisDrive = [&](const std::string& diskPath) {
+        const UniqueId diskId = identifierOf(diskPath);
+        if (isAllZero(driveId) || isAllZero(diskId))
+            return known && diskPath == textOf(known->record.diskName);
+        return diskId == driveId;
+    };
+
     // A drive with two paths to it is two Windows disks, and its volumes may be on either.
-    const UniqueId id = identifierOf(drive);
     const auto disks = scanDisksWithVolumes();
-    return std::any_of(disks.begin(), disks.end(), [&](const auto& disk) { return diskHasId(disk.first, id); });
+    return std::any_of(disks.begin(), disks.end(), [&](const auto& disk) { return isThisDrive(disk.first); });
 }
 
 } // namespace OperatingSystem

@@ -13,7 +13,7 @@ _CORVANE_DRIVE_INFO driveInfoOf(Hardware::DefaultLogicalDrive& drive);
 // One device for each volume that the cache knows on the drive's disk.
 void discoverDiskExtents(Hardware::DefaultLogicalDrive& drive, DeviceList* children);
 
-// Trusts nothing remembered: disks are renumbered and volumes made while a drive node lives.
+// Asks Windows afresh, since disks are renumbered and volumes made while a drive node lives.
 bool carriesVolumeNow(Hardware::DefaultLogicalDrive& drive);
 
 } // namespace OperatingSystem
