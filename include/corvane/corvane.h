@@ -336,6 +336,7 @@ typedef struct _CORVANE_REG_NEW_DISK {
 /*
  * Asks whether a logical drive may be deleted: kCVSErrDriver while its Windows disk carries a volume.
  * Only a volume's first extent counts, so a disk that holds a later part of a spanned volume passes.
+ * Windows is asked afresh each time, and a volume that it will not open just then is not seen.
  * Behind a CSMI or legacy array controller this is no guard at all: it only rescans the port.
  */
 typedef struct _CORVANE_DEREG_NEW_DISK {
