@@ -280,6 +280,10 @@ typedef struct _CORVANE_XML_REPORT {
     char* text;                      /* receives the report */
 } CORVANE_PACKED CORVANE_XML_REPORT;
 
+/*
+ * WARNING: the number of an external logical drive is only its place in the host controller's list. Its BMIC
+ * index, SCSI addressing and presence all go by that number, which the firmware takes for a local drive's.
+ */
 typedef struct _CORVANE_BMIC_INFO {
     CORVANE_U32 bmicIndex; /* the number by which BMIC commands address the drive */
 } CORVANE_PACKED CORVANE_BMIC_INFO;

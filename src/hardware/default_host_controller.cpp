@@ -1,6 +1,23 @@
 #include "hardware/default_host_controller.h"
 
+#include "hardware/bmic_commands.h"
+
 namespace Hardware {
+
+DefaultHostController::DefaultHostController(CountedPtr<MemoryManaged> property, RequestChainNodePtr parent,
+                                             bool isGuess)
+    : CissHostController(std::move(property), std::move(parent)), m_isGuess(isGuess)
+{}
+
+CORVANE_STATUS DefaultHostController::discover(void*, CORVANE_OBJECT_TYPE childType, DeviceList* list)
+{
+    // The two generations address their drives differently, so a wrong guess would send commands to other disks.
+    if (m_isGuess) {
+        if (const IdentifyController controller(*this); !controller.ok() || controller->isSas())
+            return kCVSInfoNoErr;
+    }
+    return CissHostController::discover(nullptr, childType, list);
+}
 
 void DefaultHostController::discoverRemoteControllers(DeviceList* list)
 {

@@ -11,7 +11,10 @@ class DefaultHostController final : public CissHostController<DefaultBmicControl
                                     public ReadOp<void, _CORVANE_SCSI_ADDRESSING_INFO>,
                                     public ReadOp<DefaultRemoteController, _CORVANE_SCSI_ADDRESSING_INFO> {
 public:
-    using CissHostController::CissHostController;
+    // `isGuess` when the controller would not tell its generation.
+    DefaultHostController(CountedPtr<MemoryManaged> property, RequestChainNodePtr parent, bool isGuess);
+
+    CORVANE_STATUS discover(void*, CORVANE_OBJECT_TYPE childType, DeviceList* list) override;
 
     CORVANE_STATUS read(void*, _CORVANE_SCSI_ADDRESSING_INFO* info) override;
     CORVANE_STATUS read(DefaultRemoteController* remote, _CORVANE_SCSI_ADDRESSING_INFO* info) override;
@@ -26,6 +29,8 @@ private:
 
     template <class Drive>
     CORVANE_STATUS lunByBusAndTarget(Drive* drive, uint8_t mode, CissLun* lun);
+
+    const bool m_isGuess;
 };
 
 } // namespace Hardware

@@ -54,10 +54,10 @@ bool isOwnVolume(const ScsiInquiry& inquiry)
 
 } // namespace
 
-bool DefaultSasHostController::isSas()
+std::optional<bool> DefaultSasHostController::isSas()
 {
     const IdentifyController controller(*this);
-    return controller.ok() && controller->isSas();
+    return controller.ok() ? std::optional(controller->isSas()) : std::nullopt;
 }
 
 void DefaultSasHostController::discoverRemoteControllers(DeviceList* list)

@@ -14,8 +14,8 @@ class DefaultSasHostController final : public CissHostController<DefaultSasBmicC
 public:
     using CissHostController::CissHostController;
 
-    // Whether the controller really is of this generation. One that does not answer is not.
-    bool isSas();
+    // Whether the controller really is of this generation. Nothing when it does not say.
+    std::optional<bool> isSas();
 
     CORVANE_STATUS read(DefaultPhysicalDrive* drive, CissLun* lun) override;
     CORVANE_STATUS read(DefaultLogicalDrive* drive, CissLun* lun) override;

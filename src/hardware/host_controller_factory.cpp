@@ -24,9 +24,10 @@ std::unique_ptr<ManageableDevice> HostControllerFactory::create(ScsiDevice& cont
 
     auto* probe = new DefaultSasHostController(property, parent);
     RequestChainNodePtr node(probe);
-    if (probe->isSas())
+    const std::optional<bool> isSas = probe->isSas();
+    if (isSas.value_or(false))
         return std::make_unique<RequestingDevice<DefaultSasHostController, CV_OBJ_HOST_CONTROLLER>>(std::move(node));
-    return makeDevice<DefaultHostController, CV_OBJ_HOST_CONTROLLER>(property, parent);
+    return makeDevice<DefaultHostController, CV_OBJ_HOST_CONTROLLER>(property, parent, !isSas.has_value());
 }
 
 std::unique_ptr<ManageableDevice> HostControllerFactory::createDravonHba(const CountedPtr<MemoryManaged>& property,
