@@ -5,12 +5,15 @@
  *
  * Objects.    A null handle is the root. Below the root are the device classes, and below a class are
  *             its devices. Nothing is discovered until it is first enumerated.
- * Handles.    The library owns every handle. A handle stays valid, and stands for the same device, until
- *             the library is unloaded. Closing one frees nothing.
+ * Handles.    The library owns every handle. A handle stays valid until the library is unloaded, and
+ *             closing one frees nothing. It always stands for the same place (this drive number, on that
+ *             port), and its commands go there even after it has reported kCVSErrNoDevice. A drive that
+ *             was swapped or recreated takes over the handle: check its identity before writing to it.
  * Pointers.   The caller owns every record and buffer it passes. The library uses none of them after the
  *             call has returned, not even when the call timed out. A record that is read keeps what the
  *             caller put in the fields its device does not fill: zero it first.
- * Threads.    Every function may be called from any thread, at any time.
+ * Threads.    Every function may be called from any thread, but not from DllMain or from the
+ *             constructors and destructors of a DLL's globals.
  * Texts.      A text field is padded with NULs, and has no terminator when the text fills it.
  * Unloading.  Call CorvaneInitStatus once and remove every event registration, and FreeLibrary releases
  *             everything. A registration, or a call still running after its time-out, keeps the DLL
@@ -94,7 +97,10 @@ typedef CORVANE_U32 CORVANE_OBJECT_TYPE;
 #define CV_OBJ_NONTX_PHYSICAL_DISK 0x800Du
 #define CV_OBJ_NONE 0xFFFFFFFFu
 
-/* Or-ed into a type: forget what was discovered below the object returned, and look again when next asked. */
+/*
+ * Or-ed into a type: forget what was discovered below the object returned, and look again when next asked.
+ * It is ignored when that very call discovered the type. Only a refresh of the class renews the class's lists.
+ */
 #define CV_FLAG_REFRESH 0x4000u
 
 /* ---- Request codes ---------------------------------------------------------------------------------- */
@@ -347,7 +353,10 @@ typedef struct _CORVANE_DEREG_NEW_DISK {
     CORVANE_U8 reserved[2]; /* not read */
 } CORVANE_PACKED CORVANE_DEREG_NEW_DISK;
 
-/* Reports what changes from now on. The kind and the context together name the registration. */
+/*
+ * Reports what changes from now on. The kind and the context together name the registration. One thread
+ * polls for all of them, and takes up a shorter period only once its current pause is over.
+ */
 typedef struct _CORVANE_REG_EVENT {
     CORVANE_U32 eventKind;
     CORVANE_U32 period;            /* seconds between polls; 0 polls without a pause and keeps a processor busy */
@@ -391,8 +400,9 @@ typedef struct _CORVANE_EVENT_FIRMWARE_EVENT {
 
 /*
  * For all commands: kCVSInfoNoErr says that the command reached the device and was answered. Whether the
- * device carried it out is in scsiStatus and commandStatus. A buffer is written only if its bytes changed,
- * so a CDB or outgoing data may be constant. A null sense pointer means no sense buffer.
+ * device carried it out is in scsiStatus and commandStatus; only a non-array disk also turns a bad SCSI
+ * status into kCVSErrGeneral. A buffer is written only if its bytes changed, so a CDB or outgoing data may
+ * be constant. A null sense pointer means no sense buffer.
  */
 
 /* A command in the array firmware's own language, for a controller. */
