@@ -74,12 +74,16 @@ int __wrap_pthread_setspecific(pthread_key_t key, const void* value)
 
 namespace {
 
-// Runs after the destructors of the library's own globals.
-[[gnu::destructor(101)]] void releaseRuntime()
-{
-    if (const DWORD key = s_runtimeKey; key != TLS_OUT_OF_INDEXES)
-        __wrap_pthread_key_delete(key);
-    __gnu_cxx::__freeres(); // the reserve for throwing when memory has run out
-}
+struct RuntimeReleaser {
+    ~RuntimeReleaser()
+    {
+        if (const DWORD key = s_runtimeKey; key != TLS_OUT_OF_INDEXES)
+            __wrap_pthread_key_delete(key);
+        __gnu_cxx::__freeres(); // the reserve for throwing when memory has run out
+    }
+};
+
+// Built before all of the library's own globals, so as to be destroyed after them.
+[[gnu::init_priority(101)]] const RuntimeReleaser s_releaser;
 
 } // namespace
