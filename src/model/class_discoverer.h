@@ -17,7 +17,7 @@ public:
     CORVANE_OBJECT_TYPE classType() override { return m_classType; }
     std::string name() override;
 
-    // Asks each discoverer in turn. One that fails does not hide what the others find.
+    // Asks each discoverer in turn. One that reports a failure does not hide what the others find.
     CORVANE_STATUS discover(CORVANE_OBJECT_TYPE childType, DeviceList* out) override;
 
 private:

@@ -61,6 +61,14 @@ CORVANE_STATUS CorvaneAPIInterface::setObjectInfo(uint32_t, void*, uint32_t*)
     return kCVSErrNotSupported;
 }
 
+CorvaneAPIInterface* CorvaneAPIInterface::betterMatch(CorvaneAPIInterface* earlier, CorvaneAPIInterface* later)
+{
+    const auto isPresent = [](const CorvaneAPIInterface* object) {
+        return object && object->status() == kCVSInfoNoErr;
+    };
+    return !earlier || (!isPresent(earlier) && isPresent(later)) ? later : earlier;
+}
+
 CORVANE_STATUS CorvaneAPIInterface::describeAs(CORVANE_OBJECT_TYPE type, void* buffer, const uint32_t* size)
 {
     CORVANE_STATUS status = kCVSInfoNoErr;

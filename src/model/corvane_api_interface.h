@@ -35,6 +35,9 @@ public:
     // The object, from this one down, that a device text stands for. It discovers nothing.
     virtual CorvaneAPIInterface* findObject(const std::string& deviceText) = 0;
 
+    // kCVSErrNoDevice once the last discovery has missed the object's device.
+    virtual CORVANE_STATUS status() const { return kCVSInfoNoErr; }
+
 protected:
     CorvaneAPIInterface();
 
@@ -63,6 +66,9 @@ protected:
         CORVANE_STATUS status = kCVSInfoNoErr;
         return checkInfoSize<T>(buffer, size, &status) ? request(static_cast<T*>(buffer)) : status;
     }
+
+    // The earlier of two matches, unless only the later is still there: a port can pass to another controller.
+    static CorvaneAPIInterface* betterMatch(CorvaneAPIInterface* earlier, CorvaneAPIInterface* later);
 
     // The object information of the root and of a class, which have no device to ask.
     static CORVANE_STATUS describeAs(CORVANE_OBJECT_TYPE type, void* buffer, const uint32_t* size);

@@ -22,12 +22,8 @@ CORVANE_STATUS CorvaneDeviceClass::enumObject(uint32_t typeAndFlags, uint32_t in
     if (!m_records.hasRecord(type))
         return kCVSErrNotSupported;
 
-    const bool justDiscovered = m_records.ensureRecorded(type, [&] {
-        // A driver comes across the failed controllers while it looks for the working ones.
-        if (type == CV_OBJ_FAILED_HOST_CONTROLLER)
-            ApiTreeWalker::walk(m_schemaObject.get(), CV_OBJ_HOST_CONTROLLER, nullptr);
-        ApiTreeWalker::walk(m_schemaObject.get(), type, nullptr);
-    });
+    const bool justDiscovered =
+        m_records.ensureRecorded(type, [&] { ApiTreeWalker::walk(m_schemaObject.get(), type, nullptr); });
     CorvaneSchemaObject* object = objectAt(type, index);
     return object ? object->handOut(out, asksForRefresh(typeAndFlags) && !justDiscovered) : kCVSInfoNoMoreObjects;
 }
@@ -42,10 +38,10 @@ CORVANE_STATUS CorvaneDeviceClass::getObjectInfo(uint32_t code, uint32_t arg, vo
 
 CorvaneAPIInterface* CorvaneDeviceClass::findObject(const std::string& deviceText)
 {
+    CorvaneAPIInterface* found = nullptr;
     for (uint32_t index = 0; CorvaneSchemaObject* controller = objectAt(CV_OBJ_HOST_CONTROLLER, index); ++index)
-        if (CorvaneAPIInterface* found = controller->findObject(deviceText))
-            return found;
-    return nullptr;
+        found = betterMatch(found, controller->findObject(deviceText));
+    return found;
 }
 
 CorvaneSchemaObject* CorvaneDeviceClass::objectAt(CORVANE_OBJECT_TYPE type, uint32_t index)

@@ -106,10 +106,10 @@ CORVANE_STATUS CorvaneRoot::setObjectInfo(uint32_t code, void* buffer, uint32_t*
 
 CorvaneAPIInterface* CorvaneRoot::findObject(const std::string& deviceText)
 {
+    CorvaneAPIInterface* found = nullptr;
     for (const auto& [type, deviceClass] : m_deviceClasses)
-        if (CorvaneAPIInterface* found = deviceClass->findObject(deviceText))
-            return found;
-    return nullptr;
+        found = betterMatch(found, deviceClass->findObject(deviceText));
+    return found;
 }
 
 template <class Change, class Event>

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <new>
 
 CorvaneSchemaObject::CorvaneSchemaObject(std::unique_ptr<ManageableDevice> device, SchemaObjectObserver* observer,
                                          CORVANE_OBJECT_TYPE listedAs)
@@ -68,6 +69,10 @@ void CorvaneSchemaObject::discoverChildren(CORVANE_OBJECT_TYPE type)
 {
     OwnedDeviceList found;
     const CallOutcome outcome = asynDiscover(device(), type, &found);
+
+    // Running out of memory is the caller's to know, and must not read as having no children.
+    if (!outcome.answered && outcome.status == kCVSErrResourceAlloc)
+        throw std::bad_alloc();
 
     // A device that was never asked, or was too slow to answer, has not said that its children are gone.
     if (!outcome.answered || (outcome.status == kCVSErrTimeout && childAt(type, 0)))

@@ -40,7 +40,7 @@ public:
 
     CORVANE_OBJECT_TYPE objectType() const { return m_objectType; }
     CORVANE_OBJECT_TYPE classType() const { return m_classType; }
-    CORVANE_STATUS status() const { return m_status; }
+    CORVANE_STATUS status() const override { return m_status; }
 
     // The list of its class that the object belongs in, or CV_OBJ_NONE for none.
     CORVANE_OBJECT_TYPE listedAs() const { return m_listedAs; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/bytes.h"
 #include "model/asynchronous_caller.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -37,11 +37,19 @@ public:
     // Only for a call that was answered, and only on the caller's thread.
     void copyBack()
     {
-        for (const Buffer& buffer : m_buffers) {
-            copyIfChanged(buffer.real, buffer.duplicate.data(), buffer.duplicate.size());
+        for (const Buffer& buffer : m_buffers)
             setPointer(buffer.field, buffer.real);
-        }
-        copyIfChanged(m_real, &m_duplicate, sizeof(T));
+
+        // What did not change is not written, as it may be constant. That is settled before anything is
+        // written, as the caller's buffers may overlap.
+        const bool recordChanged = std::memcmp(m_real, &m_duplicate, sizeof(T)) != 0;
+        std::erase_if(m_buffers, [](const Buffer& buffer) {
+            return std::equal(buffer.duplicate.begin(), buffer.duplicate.end(), buffer.real);
+        });
+        if (recordChanged)
+            *m_real = m_duplicate;
+        for (const Buffer& buffer : m_buffers)
+            std::copy(buffer.duplicate.begin(), buffer.duplicate.end(), buffer.real);
     }
 
 private:

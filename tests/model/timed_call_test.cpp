@@ -122,6 +122,16 @@ TEST_F(TimedCalls, ConstantBuffersAreNotWrittenBack)
     EXPECT_EQ(request.data, kData);
 }
 
+TEST_F(TimedCalls, DataSurvivesSharingItsBufferWithTheCdb)
+{
+    firmware.medium = sim::bytes("DE AD");
+    ScsiRequest read("", sim::bytes("08 00"));
+    read.record.cdb = read.data.data();
+    read.record.cdbLength = 2;
+    EXPECT_EQ(read.sendTo(controller(), CV_DIRECTION_IN), kCVSInfoNoErr);
+    EXPECT_EQ(sim::hex(read.data), "DE AD");
+}
+
 TEST_F(TimedCalls, AHugeLengthIsOutOfResources)
 {
     ScsiRequest request("08 00", sim::Bytes(1));

@@ -94,14 +94,17 @@ TEST_F(Tree, PairsChildrenOfOneNameInOrder)
     }
 }
 
-TEST_F(Tree, KeepsItsChildrenWhenADiscoveryRunsOutOfMemory)
+TEST_F(Tree, TriesAgainAfterADiscoveryRanOutOfMemory)
 {
     disks = {"a", "b"};
     enumerate(CV_OBJ_PHYSICAL_DISK, 0);
     disks = {"a"};
     throws = true;
-    enumerate(CV_OBJ_PHYSICAL_DISK, 1, CV_FLAG_REFRESH);
-    EXPECT_EQ(status, kCVSInfoNoErr);
+    EXPECT_THROW(enumerate(CV_OBJ_PHYSICAL_DISK, 1, CV_FLAG_REFRESH), std::bad_alloc);
+
+    throws = false;
+    enumerate(CV_OBJ_PHYSICAL_DISK, 1);
+    EXPECT_EQ(status, kCVSErrNoDevice);
 }
 
 } // namespace
