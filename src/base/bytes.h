@@ -37,6 +37,13 @@ void copyField(To& to, const From& from)
     std::memcpy(std::data(to), std::data(from), sizeof to);
 }
 
+// Writes only if the bytes differ, since the caller's buffer may be constant.
+inline void copyIfChanged(void* to, const void* from, size_t count)
+{
+    if (count != 0 && std::memcmp(to, from, count) != 0)
+        std::memcpy(to, from, count);
+}
+
 inline bool isAllZero(std::span<const uint8_t> bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte == 0; });
