@@ -47,11 +47,13 @@
 
 // On Windows they are ordinary functions, which the DLL's imports are pointed at. Natively C linkage makes
 // them the very functions that the library links to.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #ifdef _WIN32
 #define SIM_DECLARE_CALL(name) decltype(::name) name;
 #else
 #define SIM_DECLARE_CALL(name) extern "C" [[gnu::visibility("default")]] decltype(::name) name;
 #endif
+// NOLINTEND(bugprone-macro-parentheses)
 
 namespace sim {
 
