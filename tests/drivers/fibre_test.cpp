@@ -57,13 +57,14 @@ TEST_F(Fibre, FindsAndDescribesItsOwnAdapters)
     server.add<FibreAdapter>(sim::scsiPort(0)).configuration.controllerClass = 5;
     server.add<FibreAdapter>(sim::scsiPort(1)).returnCode = 1;
     hba.configuration.slot = 6;
+    hba.configuration.pciSegment = 9;
     hba.configuration.pciFunction = 3;
     ASSERT_EQ(deviceClass(CV_OBJ_FIBRE_CHANNEL).children(CV_OBJ_HOST_CONTROLLER).size(), 1U);
 
     const auto info = adapter().info<CORVANE_HOST_DEVICE_INFO>();
     EXPECT_EQ(hex(sim::bytesOf(info), 0, 10), "02 00 00 00 01 00 00 00 06 00");
     EXPECT_EQ(hex(sim::bytesOf(info), 20, 12), "2B 1A 25 32 00 04 0C 00 25 32 2B 1A");
-    EXPECT_EQ(hex(sim::bytesOf(info), 34, 3), "02 01 03");
+    EXPECT_EQ(hex(sim::bytesOf(info), 32, 5), "09 00 02 01 03");
     EXPECT_EQ(fieldText(info.serialNumber), "CONTROLLER-SERIAL");
     EXPECT_EQ(adapter().infoBytes<CORVANE_OBJECT_INFO>(), "00 80 00 00 01 00 00 00 00 00 00 00");
     EXPECT_EQ(adapter().infoBytes<CORVANE_SCSI_ADDRESSING_INFO>(0xEE), "00 00 00");
