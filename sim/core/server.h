@@ -3,8 +3,8 @@
 #include "sim/core/device.h"
 #include "sim/core/ignoring_case.h"
 #include "sim/windows/plug_and_play.h"
-#include "sim/windows/volumes.h"
 #include "sim/windows/registry.h"
+#include "sim/windows/volumes.h"
 
 #include <any>
 #include <atomic>

@@ -1,0 +1,307 @@
+// Events, from the drivers' logs in the registry to a caller's callback.
+
+#include "sim/devices/ciss_controller.h"
+#include "tests/support/server_test.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr const char* kDriverLog = R"(System\CurrentControlSet\Services\VtlCissE\Logs)";
+constexpr const char* kServiceLog = R"(System\CurrentControlSet\Services\CissWatch\Logs)";
+constexpr const char* kFibreLog = R"(System\CurrentControlSet\Services\VUROZEV\Logs)";
+
+constexpr uint32_t kTopology = 1;
+constexpr uint32_t kFirmware = 2;
+constexpr uint32_t kInvalid = 0xFFFFFFFF;
+constexpr uint32_t kAnHour = 3600;
+
+void moveRing(sim::Registry& key, uint32_t index, uint32_t count)
+{
+    key.set("CurrentFifoIndex", index).set("EventCount", count);
+}
+
+// A ring whose slots hold a letter and their number: "h0", "h1" and so on.
+sim::Registry& makeRing(sim::Registry& key, char letter, uint32_t size, uint32_t index = 0, uint32_t count = 0)
+{
+    for (uint32_t slot = 0; slot < size; ++slot) {
+        const std::string number = std::to_string(slot);
+        const std::string data = letter + number;
+        key.set((slot < 10 ? "EventDataBuffer0" : "EventDataBuffer") + number, sim::Bytes(data.begin(), data.end()));
+    }
+    moveRing(key, index, count);
+    return key.set("WrapBoundary", size);
+}
+
+// While a test runs, the poll thread stands still in the callback of a registration of the fixture's own,
+// which an adapter with a ring of one slot sets off. So the test changes the registry between two passes,
+// and each poll() is exactly one pass.
+class Events : public ServerTest {
+protected:
+    Events()
+    {
+        s_current = this;
+        makeRing(addController(kFibreLog, "VUROZEV~", 200), '~', 1);
+    }
+
+    void TearDown() override
+    {
+        m_passesAllowed = SIZE_MAX;
+        for (const CORVANE_DEREG_EVENT& name : m_registered)
+            root().set(name);
+        ServerTest::TearDown();
+    }
+
+    sim::Registry& addController(const char* log, const std::string& name, uint32_t port)
+    {
+        sim::Registry& key = server.registry.key(log);
+        sim::Registry& controller = key.key(name).set("ScsiPortNumber", port);
+        if (log != kFibreLog)
+            key.set("ArrayControllerCount", static_cast<uint32_t>(key.subkeys.size()));
+        return controller;
+    }
+
+    // Discovers controllers on these ports, so that events can name them.
+    void discover(std::initializer_list<unsigned> ports)
+    {
+        for (const unsigned port : ports)
+            server.add<sim::CissController>(sim::scsiPort(port));
+        const auto controllers = deviceClass(CV_OBJ_HOST_ARRAY).children(CV_OBJ_HOST_CONTROLLER);
+        for (size_t i = 0; i < ports.size(); ++i)
+            m_names[controllers.at(i).handle] = "port" + std::to_string(ports.begin()[i]);
+    }
+
+    CORVANE_STATUS subscribe(uint32_t kind, uint32_t context, uint32_t period, CorvaneEventCallback callback = record)
+    {
+        m_registered.push_back({kind, context});
+        return root().set(CORVANE_REG_EVENT{kind, period, callback, context});
+    }
+
+    CORVANE_STATUS unsubscribe(uint32_t kind, uint32_t context)
+    {
+        return root().set(CORVANE_DEREG_EVENT{kind, context});
+    }
+
+    void watch(uint32_t kind)
+    {
+        ASSERT_EQ(subscribe(kind, 0, 0), kCVSInfoNoErr);
+        ASSERT_EQ(subscribe(kFirmware, kInvalid, 0, standStill), kCVSInfoNoErr);
+        ASSERT_EQ(poll(), "");
+    }
+
+    // The events of one pass. Each is its data, if any, and its controller, if found: "h0@port3 h1@port3".
+    std::string poll()
+    {
+        const size_t pass = m_passesEnded;
+        {
+            const auto guard = server.lock();
+            moveRing(server.registry.key(kFibreLog).key("VUROZEV~"), 0, static_cast<uint32_t>(pass + 1));
+        }
+        m_passesAllowed = pass;
+        EXPECT_TRUE(eventually([&] { return m_passesEnded > pass; }));
+        return std::exchange(m_events, {});
+    }
+
+    static void CORVANE_CALL record(uint32_t kind, uint32_t, void* event, uint32_t context)
+    {
+        std::string text;
+        CORVANE_HANDLE handle = static_cast<CORVANE_EVENT_TOPOLOGY_CHANGE*>(event)->handle;
+        if (const auto* firmware = static_cast<CORVANE_EVENT_FIRMWARE_EVENT*>(event); kind == kFirmware)
+            text.assign(static_cast<const char*>(firmware->data), firmware->length);
+        if (text == "~0")
+            return;
+        if (handle || kind == kTopology)
+            text += '@' + (handle ? s_current->m_names.at(handle) : "null");
+        if (context != 0)
+            text += '#' + std::to_string(context);
+        s_current->m_events += (s_current->m_events.empty() ? "" : " ") + text;
+    }
+
+private:
+    static void CORVANE_CALL standStill(uint32_t, uint32_t, void* event, uint32_t)
+    {
+        if (*static_cast<const char*>(static_cast<CORVANE_EVENT_FIRMWARE_EVENT*>(event)->data) != '~')
+            return;
+        const size_t ended = ++s_current->m_passesEnded;
+        eventually([&] { return s_current->m_passesAllowed >= ended; });
+    }
+
+    static inline Events* s_current;
+    std::vector<CORVANE_DEREG_EVENT> m_registered;
+    std::map<CORVANE_HANDLE, std::string> m_names;
+    std::string m_events;
+    std::atomic<size_t> m_passesEnded{0};
+    std::atomic<size_t> m_passesAllowed{0};
+};
+
+TEST_F(Events, TellOfControllersComingAndGoing)
+{
+    discover({1, 2, 3});
+    sim::Registry& host = addController(kDriverLog, "VTLCISSE0", 1).set("FCBoxCount", 1);
+    addController(kFibreLog, "VUROZEV0", 3).set("ControllerPath", sim::bytes("31 32"));
+    watch(kTopology);
+
+    sim::Registry& serviceHost = addController(kServiceLog, "CONTROLLER0", 2);
+    addController(kServiceLog, "controller1", 1);
+    EXPECT_EQ(poll(), "@port2");
+    EXPECT_TRUE(logged("*  CONTROLLER0:   CISS device has been added    \n"));
+
+    host.set("FCBoxCount", 2).set("ScsiPortNumber", 3);
+    serviceHost.set("ExternalSASControllerCount", 1);
+    EXPECT_EQ(poll(), "@port3 @port1 @port2 @port2");
+    EXPECT_TRUE(logged("*      CISS device has been removed    \n"));
+
+    addController(kDriverLog, "VTLCISSE1", 1);
+    server.registry.key(kDriverLog).set("ArrayControllerCount", 1);
+    EXPECT_EQ(poll(), "");
+
+    server.registry.key(kServiceLog).deniesAccess = true;
+    server.registry.key(kFibreLog).subkeys.erase("VUROZEV0");
+    addController(kFibreLog, "VUROZEV1", 1).set("ControllerPath", std::string(300, 'x'));
+    EXPECT_EQ(poll(), "@port2 @port1 @port3");
+    EXPECT_TRUE(logged("\n   FC TOPO event - Controller added\n   FC TOPO event - Controller dropped\n"));
+}
+
+TEST_F(Events, NameOnlyTheControllerOnExactlyTheirPort)
+{
+    discover({0, 1, 25});
+    watch(kTopology);
+    for (const uint32_t port : {1, 12, 2, 25})
+        addController(kDriverLog, "VTLCISSE" + std::to_string(port), port);
+    addController(kDriverLog, "VTLCISSE9", 0).values.clear();
+    EXPECT_EQ(poll(), "@port1 @null @null @port25 @null");
+}
+
+TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
+{
+    sim::Registry& quietHost = addController(kServiceLog, "CONTROLLER0", 2).set("ExternalSASControllerCount", 1);
+    sim::Registry* const rings[] = {
+        &addController(kDriverLog, "VTLCISSE0", 1),
+        &quietHost.key("ExternalSasController0"),
+        &addController(kFibreLog, "VUROZEV0", 3),
+    };
+    for (sim::Registry* ring : rings)
+        makeRing(*ring, 'e', 4, 2, 10);
+    watch(kFirmware);
+
+    const struct {
+        const char* what;
+        uint32_t index, count;
+        std::string events;
+    } steps[] = {
+        {"across the wrap", 1, 13, "e2 e3 e0"},
+        {"no more than were counted", 0, 15, "e1 e2"},
+        {"no further than the writer", 1, 17, "e0"},
+        {"an index that moved alone", 2, 17, ""},
+        {"one whole lap", 2, 21, "e2 e3 e0 e1"},
+        {"many laps and a bit", 3, 1022, "e3 e0 e1 e2"},
+        {"a count that fell", 1, 1, ""},
+        {"and grew again", 2, 2, "e1"},
+        {"an index outside the ring", kInvalid, 0, ""},
+        {"and back inside", 2, 2, "e0 e1"},
+    };
+    for (const auto& step : steps) {
+        for (sim::Registry* ring : rings) {
+            moveRing(*ring, step.index, step.count);
+            EXPECT_EQ(poll(), step.events) << step.what;
+        }
+    }
+    EXPECT_TRUE(logged("*  VTLCISSE0:   Host device has generated a FW event    \n"));
+    EXPECT_TRUE(logged("*  ExternalSasController0:   Subdevice has generated a FW event    \n"));
+    EXPECT_TRUE(logged("\nPolling for CISS FW events\n   Host device has generated a FC FW event\n"));
+}
+
+TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
+{
+    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 16, 5, 5);
+    host.values.erase("EventCount");
+    watch(kFirmware);
+
+    moveRing(host, 6, 100);
+    EXPECT_EQ(poll(), "") << "its count was not known";
+    moveRing(host.set("ScsiPortNumber", kInvalid), 7, 101);
+    EXPECT_EQ(poll(), "") << "it has no port";
+    moveRing(host.set("ScsiPortNumber", 1).set("WrapBoundary", 15), 8, 102);
+    EXPECT_EQ(poll(), "") << "its size changed";
+
+    host.values.erase("EventDataBuffer09");
+    host.set("EventDataBuffer10", sim::Bytes(513, 'x')).set("EventDataBuffer11", sim::Bytes(512, 'y'));
+    moveRing(host, 12, 106);
+    EXPECT_EQ(poll(), "h8 " + std::string(512, 'y'));
+}
+
+TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
+{
+    discover({1});
+    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 4).set("FCBoxCount", 2);
+    sim::Registry& array = makeRing(host.key("VTLFC0"), 'a', 8);
+    sim::Registry& uncounted = makeRing(host.key("VTLFC2"), 'u', 4);
+    watch(kFirmware);
+
+    moveRing(host, 1, 1);
+    moveRing(array, 1, 1);
+    makeRing(host.key("VTLFC1"), 'n', 4, 2, 2);
+    EXPECT_EQ(poll(), "h0@port1");
+    EXPECT_EQ(poll(), "a0@port1");
+
+    moveRing(array, 8, 2);
+    moveRing(uncounted, 1, 1);
+    EXPECT_EQ(poll(), "");
+    moveRing(array, 6, 6);
+    EXPECT_EQ(poll(), "a1@port1 a2@port1 a3@port1 a4@port1 a5@port1");
+
+    makeRing(array, 'a', 2, 1, 1);
+    EXPECT_EQ(poll(), "") << "it shrank and started over";
+}
+
+TEST_F(Events, ReachEveryRegistrationInTurnOnOneThread)
+{
+    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 4);
+    library();
+    const size_t threads = server.threadsStarted;
+    EXPECT_EQ(subscribe(kFirmware, 7, 0), kCVSInfoNoErr);
+    EXPECT_EQ(subscribe(kFirmware, 8, 0), kCVSInfoNoErr);
+    EXPECT_EQ(subscribe(kFirmware, 9, kAnHour), kCVSInfoNoErr);
+    EXPECT_EQ(subscribe(kTopology, 7, 0), kCVSInfoNoErr);
+    EXPECT_EQ(unsubscribe(kFirmware, 8), kCVSInfoNoErr);
+    watch(kFirmware);
+
+    moveRing(host, 2, 2);
+    addController(kDriverLog, "VTLCISSE1", 2);
+    EXPECT_EQ(poll(), "h0#7 h1#7 @null#7 h0 h1");
+    EXPECT_EQ(server.threadsStarted - threads, 1U);
+}
+
+TEST_F(Events, RefuseARegistrationThatCannotWork)
+{
+    EXPECT_EQ(subscribe(0, 1, kAnHour), kCVSErrRequestFailed);
+    EXPECT_EQ(subscribe(3, 1, kAnHour), kCVSErrRequestFailed);
+    EXPECT_EQ(subscribe(kTopology, 1, kAnHour, nullptr), kCVSErrRequestFailed);
+    server.failEvery("CreateThread");
+    EXPECT_EQ(subscribe(kTopology, 1, kAnHour), kCVSErrGeneral);
+    EXPECT_EQ(unsubscribe(kTopology, 1), kCVSErrRequestFailed);
+
+    server.failCalls(nullptr);
+    EXPECT_EQ(subscribe(kTopology, 1, kAnHour), kCVSInfoNoErr);
+    EXPECT_EQ(subscribe(kTopology, 1, 5), kCVSErrRequestFailed);
+    EXPECT_EQ(unsubscribe(kFirmware, 1), kCVSErrRequestFailed);
+    EXPECT_EQ(unsubscribe(kTopology, 1), kCVSInfoNoErr);
+    EXPECT_EQ(unsubscribe(kTopology, 1), kCVSErrRequestFailed);
+}
+
+// The thread keeps the library loaded, so one that slept out its hour would fail the unloading.
+TEST_F(Events, LetTheLibraryUnloadOnceTheLastIsRemoved)
+{
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(subscribe(kTopology, 1, kAnHour), kCVSInfoNoErr);
+        ASSERT_EQ(unsubscribe(kTopology, 1), kCVSInfoNoErr);
+    }
+    unload();
+
+    ASSERT_EQ(subscribe(kTopology, 1, kAnHour), kCVSInfoNoErr);
+    ASSERT_TRUE(eventually([] { return bool(logged("Polling for CISS Topo events")); }));
+    ASSERT_EQ(unsubscribe(kTopology, 1), kCVSInfoNoErr);
+    unload();
+}
+
+} // namespace
