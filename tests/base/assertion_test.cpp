@@ -5,5 +5,5 @@
 TEST(AssertionDeathTest, StopsTheProcessAndSaysWhere)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(CV_ASSERT(1 > 2), "1 > 2, file tests/base/assertion_test.cpp, line 8");
+    EXPECT_DEATH(CV_ASSERT(1 > 2), "1 > 2, file " __FILE__ ", line 8");
 }

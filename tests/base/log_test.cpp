@@ -32,7 +32,7 @@ TEST(Log, IsWrittenWholeFromTheFirstStatementUntilItCloses)
     for (int line = 0; line < kThreads * kLines; ++line)
         expected += "one whole line\n";
     expected += "CVLOG*" + std::to_string(firstLine) + "*  drives: 65    \n";
-    expected += "CVLOG*" + std::to_string(firstLine + 1) + "*  tests/base/log_test.cpp  drives + 1 = 66    \n";
+    expected += "CVLOG*" + std::to_string(firstLine + 1) + "*  " __FILE__ "  drives + 1 = 66    \n";
     expected += "\n\n----- CVLOG Ended: DATE\n\n";
 
     const std::regex date(R"([A-Z][a-z]{2} [A-Z][a-z]{2} \d\d \d\d:\d\d:\d\d \d{4})");

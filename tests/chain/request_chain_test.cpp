@@ -68,19 +68,19 @@ struct Tag : MemoryManaged {
 
 class RequestChain : public testing::Test {
 protected:
-    Controller* near = new Controller(2, RequestChainNodePtr(new Controller(1, {})));
-    RequestChainNodePtr nearHandle{near};
+    Controller* nearest = new Controller(2, RequestChainNodePtr(new Controller(1, {})));
+    RequestChainNodePtr nearestHandle{nearest};
 };
 
 TEST_F(RequestChain, TheNearestNodeThatAnswersDoes)
 {
-    auto* drive = new Drive(nearHandle);
+    auto* drive = new Drive(nearestHandle);
     RequestingDevice<Drive, CV_OBJ_TAPE> device{RequestChainNodePtr(drive)};
 
     _CORVANE_BMIC_INFO info{};
     EXPECT_EQ(device.readBmicInfo(&info), kCVSErrDriver);
     EXPECT_EQ(info.bmicIndex, 2U);
-    EXPECT_EQ(near->lastDevice, drive);
+    EXPECT_EQ(nearest->lastDevice, drive);
     EXPECT_EQ(device.classType(), 2U);
 
     _CORVANE_PRESENCE_INFO presence{7};
@@ -88,12 +88,12 @@ TEST_F(RequestChain, TheNearestNodeThatAnswersDoes)
     EXPECT_EQ(presence.absent, 7);
 
     // A handler for drives does not answer for a node that is no drive.
-    EXPECT_EQ((near->dispatch<ReadOp<Drive, _CORVANE_BMIC_INFO>>(&info)), kCVSErrNotSupported);
+    EXPECT_EQ((nearest->dispatch<ReadOp<Drive, _CORVANE_BMIC_INFO>>(&info)), kCVSErrNotSupported);
 }
 
 TEST_F(RequestChain, ANodeAnswersForItselfFirstUnlessTheRequestIsForwarded)
 {
-    auto* drive = new SelfReliantDrive(nearHandle);
+    auto* drive = new SelfReliantDrive(nearestHandle);
     RequestingDevice<Drive, CV_OBJ_TAPE> device{RequestChainNodePtr(drive)};
 
     _CORVANE_BMIC_INFO info{};
@@ -104,13 +104,13 @@ TEST_F(RequestChain, ANodeAnswersForItselfFirstUnlessTheRequestIsForwarded)
 
 TEST_F(RequestChain, RacingFirstCallsAskForTheNameOnce)
 {
-    const auto device = makeDevice<Drive, CV_OBJ_TAPE>(nearHandle);
+    const auto device = makeDevice<Drive, CV_OBJ_TAPE>(nearestHandle);
     {
         std::vector<std::jthread> threads;
         for (int i = 0; i < 4; ++i)
             threads.emplace_back([&] { EXPECT_EQ(device->name(), "drive"); });
     }
-    EXPECT_EQ(near->nameRequests, 1);
+    EXPECT_EQ(nearest->nameRequests, 1);
 }
 
 TEST(NodeLife, AChainLivesUntilItsLastOutsideHandleGoes)

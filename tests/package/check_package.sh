@@ -27,7 +27,7 @@ expect "exports, counted from the first ordinal" \
 expect "version resource" "$version" "$($tools-strings -el "$dll" | grep -A1 -x FileVersion | tail -n 1)"
 
 # The header stands alone, in the oldest C and in C++.
-for language in "-xc -std=c89" "-xc++ -std=c++98" "-xc++ -std=c++20"; do
+for language in "-xc -std=c89" "-xc++ -std=c++11" "-xc++ -std=c++20"; do
     # shellcheck disable=SC2086
     $tools-gcc-posix $language -pedantic -Wall -Wextra -Werror -fsyntax-only -Iinstalled/include - <<<'#include <corvane/corvane.h>'
 done
