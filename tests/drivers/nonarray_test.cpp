@@ -337,17 +337,19 @@ TEST_F(NonArray, SataDiskGetsTheTaskFile)
     const std::string taskFile = "01 02 03 04 05 06 07 08 11 12 13 14 15 16 17 18";
     ScsiRequest request(taskFile, bytes("C0 DE"));
     EXPECT_EQ(request.sendTo(disk, CV_DIRECTION_OUT), kCVSInfoNoErr);
-    EXPECT_EQ(model.received.back(), "ATA flags 5, 2 bytes, 1 s: " + taskFile);
+    EXPECT_EQ(model.received.back(), "ATA flags 13, 2 bytes, 1 s: " + taskFile);
     EXPECT_EQ(hex(model.written), "C0 DE");
 
     request.record.timeout = 30;
     EXPECT_EQ(request.sendTo(disk, CV_DIRECTION_IN), kCVSInfoNoErr);
-    EXPECT_EQ(model.received.back(), "ATA flags 3, 2 bytes, 30 s: " + taskFile);
+    EXPECT_EQ(model.received.back(), "ATA flags 11, 2 bytes, 30 s: " + taskFile);
     EXPECT_EQ(hex(request.data), "DE AD");
     EXPECT_EQ(request.record.scsiStatus, 0);
 
-    EXPECT_EQ(ScsiRequest(taskFile).sendTo(disk, CV_DIRECTION_NONE), kCVSInfoNoErr);
-    EXPECT_EQ(model.received.back(), "ATA flags 1, 0 bytes, 1 s: " + taskFile);
+    // Without high-order registers it is not marked as a 48-bit command.
+    const std::string shortForm = "00 00 00 00 00 00 00 00 11 12 13 14 15 16 17 18";
+    EXPECT_EQ(ScsiRequest(shortForm).sendTo(disk, CV_DIRECTION_NONE), kCVSInfoNoErr);
+    EXPECT_EQ(model.received.back(), "ATA flags 1, 0 bytes, 1 s: " + shortForm);
     EXPECT_TRUE(logged("*  ...drive type = SATA    \n"));
 }
 

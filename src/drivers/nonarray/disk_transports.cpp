@@ -62,6 +62,12 @@ AtaTaskFile taskFileOf(const _CORVANE_SCSI_REQUEST& request)
     return taskFile;
 }
 
+// The high-order registers are dropped on the way to the disk unless the command is marked as a 48-bit one.
+bool isInUse(const AtaRegisters& high)
+{
+    return (high.features | high.count | high.lbaLow | high.lbaMid | high.lbaHigh) != 0;
+}
+
 // Windows has no value for "no limit".
 uint32_t timeoutOf(const _CORVANE_SCSI_REQUEST& request)
 {
@@ -152,7 +158,7 @@ SatCdb translate(const ScsiRequestStruct& scsi)
     if (cdb.protocol != SatCdb::kNonData && scsi.request->dataLength != 0)
         cdb.count.low = static_cast<uint8_t>(scsi.request->dataLength / kBlockSize);
 
-    if ((high.features | high.count | high.lbaLow | high.lbaMid | high.lbaHigh) != 0)
+    if (isInUse(high))
         cdb.protocol |= SatCdb::kExtend;
     return cdb;
 }
@@ -184,6 +190,8 @@ bool sendAtaPassThrough(const WinHandle& disk, const ScsiRequestStruct& scsi)
     command.TimeOutValue = timeoutOf(*scsi.request);
 
     const AtaTaskFile taskFile = taskFileOf(*scsi.request);
+    if (isInUse(taskFile.previous))
+        command.AtaFlags |= ATA_FLAGS_48BIT_COMMAND;
     copyBytes(command.PreviousTaskFile, &taskFile.previous, sizeof taskFile.previous);
     copyBytes(command.CurrentTaskFile, &taskFile.current, sizeof taskFile.current);
 
