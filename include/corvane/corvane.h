@@ -202,7 +202,7 @@ typedef struct _CORVANE_HOST_DEVICE_INFO {
     char serialNumber[64];
     char firmwareVersion[256]; /* SAS adapters only */
     char romVersion[256];      /* version of the option ROM */
-    CORVANE_U16 bladeSlot;     /* second part of a slot number; 255 when not determined */
+    CORVANE_U16 bladeSlot;     /* second part of a slot number, or 255; often not written */
     CORVANE_U16 failureReason; /* failed controllers only, whose PCI location is a placeholder */
 } CORVANE_PACKED CORVANE_HOST_DEVICE_INFO;
 

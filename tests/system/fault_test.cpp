@@ -78,13 +78,22 @@ TEST_F(Faults, WhileStarting)
 
 class FaultsInAClass : public Faults, public testing::WithParamInterface<uint32_t> {};
 
-TEST_P(FaultsInAClass, WhileWalkingReadingAndSending)
+TEST_P(FaultsInAClass, WhileDiscovering)
 {
     const size_t calls = sweep([&] {
-        forEachDevice(root().child(GetParam() | CV_FLAG_REFRESH), [&](const Object& device) { useFully(device); });
+        const Object devices = root().child(GetParam() | CV_FLAG_REFRESH);
+        forEachDevice(devices, [](const Object&) {});
+        server.failCalls(nullptr);
+        forEachDevice(devices, readEverything);
     });
     EXPECT_GT(calls, 20U);
-    std::printf("Failed each of %u calls.\n", static_cast<unsigned>(calls));
+}
+
+TEST_P(FaultsInAClass, WhileReadingAndSending)
+{
+    size_t calls = 0;
+    forEachDevice(deviceClass(GetParam()), [&](const Object& device) { calls += sweep([&] { useFully(device); }); });
+    EXPECT_GT(calls, 10U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, FaultsInAClass, testing::ValuesIn(kClasses));
