@@ -40,7 +40,7 @@ Server::~Server()
 
 Server& Server::current()
 {
-    if (Server* server = s_current.load(std::memory_order_relaxed))
+    if (Server* server = s_current)
         return *server;
     // Code that is tested apart from any machine gets an empty one, which outlasts every static.
     static auto* const empty = new Server;
