@@ -6,6 +6,7 @@
 #include "drivers/fibre/default_windows_dravon_driver.h"
 #include "drivers/nonarray/default_windows_non_tolvix.h"
 #include "drivers/sas/default_windows_pellix_driver.h"
+#include "hwinterface/load_discoverers.h"
 
 namespace {
 
@@ -40,5 +41,6 @@ OwnedDeviceList DiscovererLoader::load()
 {
     OwnedDeviceList discoverers;
     loadDiscoverers(&discoverers);
+    I2CV3::loadDiscoverers(&discoverers);
     return discoverers;
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "hwinterface/win32_io_control_command_group.h"
+
+namespace I2CV3 {
+
+// The oldest array controllers, whose driver takes requests under the signature "QRVM&P".
+class LegacyIoCtl final : public Win32IoCtlCmdGroup {
+public:
+    CORVANE_STATUS probeController(uint32_t port) const override;
+    CORVANE_STATUS readHostDeviceInfo(const SchemaObjectEssentialData& record,
+                                      _CORVANE_HOST_DEVICE_INFO* info) const override;
+    CORVANE_STATUS sendBmic(uint32_t port, uint32_t direction, _CORVANE_BMIC_REQUEST* request) const override;
+    CORVANE_STATUS sendScsi(const SchemaObjectEssentialData& record, uint32_t direction,
+                            _CORVANE_SCSI_REQUEST* request) const override;
+
+private:
+    EssentialDataPtr findController(uint32_t port) const override;
+    bool rescanBus(uint32_t port) const override;
+};
+
+} // namespace I2CV3
