@@ -1,8 +1,10 @@
 #include "sim/machines/showcase.h"
 
 #include "sim/devices/ciss_controller.h"
+#include "sim/devices/csmi_array_controller.h"
 #include "sim/devices/fibre_adapter.h"
 #include "sim/devices/health_driver.h"
+#include "sim/devices/legacy_controller.h"
 #include "sim/devices/non_array_disk.h"
 #include "sim/devices/sas_adapter.h"
 #include "sim/devices/windows_disk.h"
@@ -91,6 +93,28 @@ void addSasAdapter(Server& server)
     adapter.addDisk(0, "50 00 C5 00 00 00 00 01").product = "SAS DISK";
 }
 
+void addCsmiArray(Server& server, HealthDriver& health)
+{
+    auto& controller = server.add<CsmiArrayController>(scsiPort(5));
+    controller.configuration.boardId = 0x40301A2B;
+    controller.configuration.pciBus = 7;
+    controller.firmware.addPhysicalDrives({0x11});
+    health.slots[{7, 1, 0}] = 7;
+
+    addSystemDisk(server, controller.firmware, 2);
+    addVolume(server, {2, kMiB, 17408 * kMiB}, {R"(E:\)"});
+}
+
+// An EISA board, whose slot follows from its I/O address.
+void addLegacyArray(Server& server)
+{
+    auto& controller = server.add<LegacyController>(scsiPort(6));
+    controller.configuration.boardId = 0x40101A2B;
+    controller.configuration.busType = 2;
+    controller.ioAddress = 0x8000;
+    controller.firmware.addPhysicalDrives({0x12});
+}
+
 void addNonArrayControllers(Server& server)
 {
     auto& sas = server.pnp.add("SCSIAdapter", "Eight-port SAS adapter")
@@ -128,6 +152,8 @@ void buildShowcase(Server& server)
     addFailedArray(server);
     addFibreChannel(server);
     addSasAdapter(server);
+    addCsmiArray(server, health);
+    addLegacyArray(server);
     addNonArrayControllers(server);
     addEventLog(server);
 }

@@ -3,6 +3,7 @@
 #include "tests/system/walk.h"
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 namespace {
@@ -23,7 +24,8 @@ TEST_F(Threads, EightOfThemShareAServerThatKeepsChanging)
     sim::buildShowcase(server);
     server.keepsSent = false;
     const Object top = root();
-    const size_t arrayDevices = deviceCount(deviceClass(CV_OBJ_HOST_ARRAY));
+    std::set<CORVANE_HANDLE> arrayDevices;
+    forEachDevice(deviceClass(CV_OBJ_HOST_ARRAY), [&](const Object& device) { arrayDevices.insert(device.handle); });
 
     // The first few of the commands below come too late.
     std::atomic<int> hangsLeft{3};
@@ -85,12 +87,13 @@ TEST_F(Threads, EightOfThemShareAServerThatKeepsChanging)
     stop = true;
     threads.clear();
 
-    // Whatever came and went meanwhile, every device is back under its old handle.
+    // Whatever came and went meanwhile, every device is back under its old handle. There may be more: a CSMI or
+    // legacy controller that misses the request for its serial number passes for another, with drives of its own.
     top.set<uint32_t>(0);
-    size_t present = 0;
     for (uint32_t type = CV_OBJ_HOST_CONTROLLER; type <= CV_OBJ_NONTX_PHYSICAL_DISK; ++type)
-        present += top.child(CV_OBJ_HOST_ARRAY | CV_FLAG_REFRESH).children(type).size();
-    EXPECT_EQ(present, arrayDevices);
+        for (const Object& device : top.child(CV_OBJ_HOST_ARRAY | CV_FLAG_REFRESH).children(type))
+            arrayDevices.erase(device.handle);
+    EXPECT_EQ(arrayDevices.size(), 0U);
     unload();
 }
 
