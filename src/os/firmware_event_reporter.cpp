@@ -13,6 +13,10 @@ namespace {
 
 using Changes = std::list<ChangeReporter::FwEventChange>;
 
+// Far more slots than a real ring has. A damaged log can claim billions, which would hold the event lock for hours
+// and fill the disk with log lines, so only the newest are read.
+constexpr uint64_t kLongestWalk = 0x10000;
+
 // How far the writer of a ring has come.
 struct Fifo {
     uint32_t m_currentFifoIndex = kInvalidLogValue; // the slot it fills next
@@ -53,7 +57,8 @@ void walkFifo(const RegistryKey& key, const Fifo& from, const Fifo& to, const st
     else
         count = std::min(count, (to.m_currentFifoIndex + ringSize - first) % ringSize);
 
-    for (uint64_t slot = first; slot < first + count; ++slot) {
+    const uint64_t end = first + count;
+    for (uint64_t slot = end - std::min(count, kLongestWalk); slot < end; ++slot) {
         logSlot();
         const std::string name = formatText("EventDataBuffer%02d", static_cast<int>(slot % ringSize));
         ChangeReporter::FwEventChange change{.m_device = device};
