@@ -40,6 +40,7 @@ void passThroughDirect(Control& control, ScsiTarget& device)
 
     uint8_t* memory = nullptr;
     std::memcpy(&memory, &block[kPointerAt], sizeof memory);
+    require(reinterpret_cast<uintptr_t>(memory) % 8 == 0, "an aligned data buffer");
     Bytes data(memory, memory + littleEndian(block, 12, 4));
     ScsiResult result = device.execute(slice(block, kSenseOffsetAt + 4, block[6]), data);
     if (block[8] == 1)

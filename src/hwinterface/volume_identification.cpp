@@ -87,7 +87,7 @@ std::optional<UniqueId> identifyDisk(const std::string& diskPath)
         return std::nullopt;
 
     // The page itself shows whether the disk answered, so its SCSI status is not looked at.
-    IdentificationPage page{};
+    alignas(kPassThroughAlignment) IdentificationPage page{};
     _CORVANE_SCSI_REQUEST request = inquiryInto(&page);
     request.timeout = kTimeout;
     if (sendPassThroughDirect(disk, CV_DIRECTION_IN, &request, *address) != kCVSInfoNoErr)
@@ -98,7 +98,7 @@ std::optional<UniqueId> identifyDisk(const std::string& diskPath)
 std::optional<UniqueId> identifyThroughController(const SchemaObjectEssentialData& logicalDrive,
                                                   const Win32IoCtlCmdGroup& group)
 {
-    IdentificationPage page{};
+    alignas(kPassThroughAlignment) IdentificationPage page{};
     _CORVANE_SCSI_REQUEST request = inquiryInto(&page);
     if (group.sendScsi(logicalDrive, CV_DIRECTION_IN, &request) != kCVSInfoNoErr || request.scsiStatus != 0)
         return std::nullopt;

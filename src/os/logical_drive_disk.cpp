@@ -32,7 +32,7 @@ static_assert(sizeof(DeviceIdentificationPage) == 255);
 // The 16 bytes where the device's first identifier starts, whatever its kind. Zeros when it gives none.
 UniqueId readDeviceId(ScsiDevice& device)
 {
-    DeviceIdentificationPage page{};
+    alignas(kPassThroughAlignment) DeviceIdentificationPage page{};
     const uint8_t inquiry[] = {0x12, 0x01, 0x83, 0x00, sizeof page, 0x00};
     _CORVANE_SCSI_REQUEST request{
         .cdb = inquiry, .cdbLength = sizeof inquiry, .data = &page, .dataLength = sizeof page};
