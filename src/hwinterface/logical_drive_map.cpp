@@ -44,7 +44,7 @@ LogicalDriveMap::LogicalDriveMap()
         if (const auto id = VolumeIdentification::identifyDisk(disk.path))
             diskNumbers.emplace(*id, disk.number);
 
-    auto volumes = scanVolumes(MountedOn::AllDrives);
+    auto volumes = scanVolumes(MountedOn::AllDrives).byDiskNumber;
     for (const auto& [id, number] : diskNumbers)
         m_disks[id] = {formatText(R"(\\.\PhysicalDrive%u)", number), std::move(volumes[number])};
 }

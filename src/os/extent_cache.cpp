@@ -18,26 +18,27 @@ ExtInfo& ExtInfo::instance()
 void ExtInfo::refresh()
 {
     const std::lock_guard guard(m_lock);
-    m_disks = scanDisksWithVolumes();
+    m_disks = scanDisksWithVolumes().byPath;
 }
 
 VolumeList ExtInfo::getDiskExtents(const std::string& diskPath)
 {
     const std::lock_guard guard(m_lock);
     if (!m_disks)
-        m_disks = scanDisksWithVolumes();
+        m_disks = scanDisksWithVolumes().byPath;
     const auto disk = m_disks->find(diskPath);
     return disk != m_disks->end() ? disk->second : VolumeList();
 }
 
-std::map<std::string, VolumeList> scanDisksWithVolumes()
+DiskScan scanDisksWithVolumes()
 {
     const std::vector<WindowsDisk> disks = scanPhysicalDrives();
-    const std::map<uint32_t, VolumeList> volumes = scanVolumes(MountedOn::FixedDrives);
-    std::map<std::string, VolumeList> result;
+    const VolumeScan volumes = scanVolumes(MountedOn::FixedDrives);
+
+    DiskScan result{.complete = volumes.complete && !disks.empty()};
     for (const WindowsDisk& disk : disks)
-        if (const auto found = volumes.find(disk.number); found != volumes.end())
-            result.emplace(disk.path, found->second);
+        if (const auto found = volumes.byDiskNumber.find(disk.number); found != volumes.byDiskNumber.end())
+            result.byPath.emplace(disk.path, found->second);
     return result;
 }
 

@@ -24,7 +24,12 @@ private:
     std::optional<std::map<std::string, VolumeList>> m_disks;
 };
 
-// By disk path, for the disks that have any. This asks Windows and leaves the cache alone.
-std::map<std::string, VolumeList> scanDisksWithVolumes();
+struct DiskScan {
+    std::map<std::string, VolumeList> byPath; // for the disks that have any volumes
+    bool complete;                            // false when Windows could not list its disks, or all their volumes
+};
+
+// This asks Windows and leaves the cache alone.
+DiskScan scanDisksWithVolumes();
 
 } // namespace OperatingSystem

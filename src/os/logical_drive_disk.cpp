@@ -14,6 +14,8 @@ namespace OperatingSystem {
 
 namespace {
 
+constexpr uint16_t kCarriesVolume = 1;
+
 struct LogicalDriveInfo : MemoryManaged {
     explicit LogicalDriveInfo(const _CORVANE_DRIVE_INFO& info) : record(info) {}
     const _CORVANE_DRIVE_INFO record;
@@ -78,7 +80,6 @@ _CORVANE_DRIVE_INFO driveInfoOf(DefaultLogicalDrive& drive)
     if (const auto* known = drive.findLocalProperty<LogicalDriveInfo>())
         return known->record;
 
-    constexpr uint16_t kCarriesVolume = 1;
     const UniqueId id = identifierOf(drive);
     _CORVANE_DRIVE_INFO info{};
     setText(info.diskName, findDiskByUniqueId(id));
@@ -102,19 +103,23 @@ void discoverDiskExtents(DefaultLogicalDrive& drive, DeviceList* children)
 bool carriesVolumeNow(DefaultLogicalDrive& drive)
 {
     const UniqueId driveId = identifierOf(drive);
-    const auto* known = drive.findLocalProperty<LogicalDriveInfo>();
+    const _CORVANE_DRIVE_INFO known = driveInfoOf(drive);
 
-    // Silence clears nobody: while either gives no identifier, the disk that was once matched still is.
+    // If either gives no identifier, fall back on the disk that was matched earlier.
     const auto isThisDrive = [&](const std::string& diskPath) {
         const UniqueId diskId = identifierOf(diskPath);
         if (isAllZero(driveId) || isAllZero(diskId))
-            return known && diskPath == textOf(known->record.diskName);
+            return diskPath == textOf(known.diskName);
         return diskId == driveId;
     };
 
     // A drive with two paths to it is two Windows disks, and its volumes may be on either.
-    const auto disks = scanDisksWithVolumes();
-    return std::any_of(disks.begin(), disks.end(), [&](const auto& disk) { return isThisDrive(disk.first); });
+    const auto [disks, complete] = scanDisksWithVolumes();
+    if (std::any_of(disks.begin(), disks.end(), [&](const auto& disk) { return isThisDrive(disk.first); }))
+        return true;
+
+    // A scan that broke off has not shown that a volume seen earlier is gone.
+    return !complete && (known.flags & kCarriesVolume) != 0;
 }
 
 } // namespace OperatingSystem

@@ -19,14 +19,14 @@ bool lookUp(HMODULE module, const char* name, Function*& function)
     return function != nullptr;
 }
 
-// Runs a find-first, find-next search to its end.
+// Runs a find-first, find-next search to its end, or as far as it gets.
 template <class First, class Next, class Close>
-std::vector<std::string> findAll(First first, Next next, Close close)
+VolumeApi::Listing findAll(First first, Next next, Close close)
 {
     PathBuffer found{};
     HANDLE search = first(found.data(), MAX_PATH);
     if (search == INVALID_HANDLE_VALUE)
-        return {};
+        return {{}, GetLastError() == ERROR_NO_MORE_FILES};
     const std::unique_ptr<void, Close> owner(search, close);
 
     std::vector<std::string> all;
@@ -34,7 +34,8 @@ std::vector<std::string> findAll(First first, Next next, Close close)
         all.push_back(textOf(found));
         found = {};
     } while (next(search, found.data(), MAX_PATH));
-    return all;
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    return {std::move(all), complete};
 }
 
 } // namespace
@@ -59,7 +60,7 @@ std::optional<VolumeApi> VolumeApi::load()
     return complete ? std::optional(api) : std::nullopt;
 }
 
-std::vector<std::string> VolumeApi::volumeNames() const
+VolumeApi::Listing VolumeApi::volumeNames() const
 {
     return findAll(m_findFirstVolume, m_findNextVolume, m_findVolumeClose);
 }
@@ -69,7 +70,7 @@ std::vector<std::string> VolumeApi::mountPointsOn(const std::string& root) const
     const auto first = [&](char* folder, DWORD size) {
         return m_findFirstVolumeMountPoint(root.c_str(), folder, size);
     };
-    return findAll(first, m_findNextVolumeMountPoint, m_findVolumeMountPointClose);
+    return findAll(first, m_findNextVolumeMountPoint, m_findVolumeMountPointClose).names;
 }
 
 std::string VolumeApi::volumeMountedAt(const std::string& path) const

@@ -12,10 +12,15 @@ namespace OperatingSystem {
 // Windows that lacks them.
 class VolumeApi {
 public:
+    struct Listing {
+        std::vector<std::string> names;
+        bool complete;
+    };
+
     // Nothing unless all of them are there.
     static std::optional<VolumeApi> load();
 
-    std::vector<std::string> volumeNames() const;
+    Listing volumeNames() const;
 
     // The folders of a drive on which volumes are mounted, relative to its root.
     std::vector<std::string> mountPointsOn(const std::string& root) const;

@@ -102,7 +102,7 @@ std::vector<WindowsDisk> scanPhysicalDrives()
     return disks;
 }
 
-std::map<uint32_t, VolumeList> scanVolumes(MountedOn drives)
+VolumeScan scanVolumes(MountedOn drives)
 {
     const std::optional<VolumeApi> api = VolumeApi::load();
     if (!api)
@@ -113,7 +113,8 @@ std::map<uint32_t, VolumeList> scanVolumes(MountedOn drives)
     const std::string floppyB = api->volumeMountedAt(R"(B:\)");
 
     std::map<uint32_t, VolumeList> disks;
-    for (const std::string& name : api->volumeNames()) {
+    const VolumeApi::Listing listing = api->volumeNames();
+    for (const std::string& name : listing.names) {
         if (name == floppyA || name == floppyB)
             continue;
         if (const auto extent = firstExtentOf(name))
@@ -128,5 +129,5 @@ std::map<uint32_t, VolumeList> scanVolumes(MountedOn drives)
             if (const auto found = mountPaths.find(volume.m_volumeName); found != mountPaths.end())
                 volume.m_mountPath = found->second;
     }
-    return disks;
+    return {std::move(disks), listing.complete};
 }

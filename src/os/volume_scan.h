@@ -35,5 +35,9 @@ constexpr size_t kMostVolumesPerDisk = 32;
 // Which drive letters, with the folders below them, count as mount paths.
 enum class MountedOn { FixedDrives, AllDrives };
 
-// By disk number, for the disks that have any. A Windows without the volume functions has none.
-std::map<uint32_t, VolumeList> scanVolumes(MountedOn drives);
+struct VolumeScan {
+    std::map<uint32_t, VolumeList> byDiskNumber; // for the disks that have any
+    bool complete;                               // false when Windows could not list them all
+};
+
+VolumeScan scanVolumes(MountedOn drives);

@@ -224,10 +224,16 @@ TEST_F(Disks, DeregistrationFollowsTheDriveToAnyDiskNumber)
     EXPECT_EQ(deregister(drive()), kCVSErrDriver);
 }
 
-TEST_F(Disks, DeregistrationIsNotClearedByADiskThatFallsSilent)
+TEST_F(Disks, DeregistrationIsNotClearedByAFailedScanOrASilentDisk)
 {
     addVolume(server, {12, 512, 512});
-    EXPECT_EQ(flagsOf(drive()), 1U);
+    EXPECT_EQ(deregister(drive()), kCVSErrDriver);
+    for (const char* function : {"QueryDosDeviceA", "GetVersionExA", "FindFirstVolumeA"}) {
+        server.failEvery(function);
+        EXPECT_EQ(deregister(drive()), kCVSErrDriver) << function;
+    }
+    server.failCalls(nullptr);
+
     target.verdict = sim::ScsiResult::rejected();
     EXPECT_EQ(deregister(drive()), kCVSErrDriver);
     EXPECT_EQ(deregister(drive(1)), kCVSInfoNoErr);
