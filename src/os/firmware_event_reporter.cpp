@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "os/event_logs.h"
+#include "os/windows_port.h"
 
 #include <algorithm>
 #include <map>
@@ -23,10 +24,11 @@ struct Fifo {
     uint32_t m_eventCount = kInvalidLogValue;
     uint32_t m_wrapBoundary = kInvalidLogValue; // the number of slots
 
-    bool isIndexInRing() const { return m_currentFifoIndex < m_wrapBoundary; }
+    bool isIndexInRing() const { return m_currentFifoIndex < m_wrapBoundary && m_wrapBoundary != kInvalidLogValue; }
 };
 
 struct Controller {
+    uint32_t m_scsiPort = kInvalidLogValue;
     Fifo m_fifo;
     std::map<std::string, Fifo> m_remoteTargets;
 };
@@ -71,28 +73,30 @@ void walkFifo(const RegistryKey& key, const Fifo& from, const Fifo& to, const st
 
 // Takes over those of a controller's numbers that can be read. True when all are valid and tell of new
 // events, which they never do for a controller seen for the first time.
-bool advance(Fifo* fifo, const RegistryKey& key)
+bool advance(Controller* controller, const RegistryKey& key)
 {
+    Fifo* const fifo = &controller->m_fifo;
     const Fifo before = *fifo;
-    bool isValid = scsiPortOf(key) != kInvalidLogValue;
+    bool isValid = true;
     const auto take = [&](const char* name, uint32_t* field) {
         const auto value = key.number(name);
         *field = value.value_or(*field);
         isValid = isValid && value && *value != kInvalidLogValue;
     };
+    take("ScsiPortNumber", &controller->m_scsiPort);
     take("CurrentFifoIndex", &fifo->m_currentFifoIndex);
     take("EventCount", &fifo->m_eventCount);
     take("WrapBoundary", &fifo->m_wrapBoundary);
     return isValid && fifo->m_eventCount > before.m_eventCount && fifo->m_wrapBoundary == before.m_wrapBoundary;
 }
 
-// Each number that a target lacks repeats the one read before it.
+// An index that a target lacks reads as 0, and a wrap boundary as the index.
 Fifo readTargetFifo(const RegistryKey& key)
 {
     Fifo fifo;
     fifo.m_currentFifoIndex = key.number("CurrentFifoIndex").value_or(0);
     fifo.m_wrapBoundary = key.number("WrapBoundary").value_or(fifo.m_currentFifoIndex);
-    fifo.m_eventCount = key.number("EventCount").value_or(fifo.m_wrapBoundary);
+    fifo.m_eventCount = key.number("EventCount").value_or(kInvalidLogValue);
     return fifo;
 }
 
@@ -100,12 +104,14 @@ void pollRemoteTargets(const CissLog& log, const RegistryKey& hostKey, Controlle
 {
     forEachRemoteTarget(log, hostKey, [&](const std::string& name, const RegistryKey& key) {
         const Fifo now = readTargetFifo(key);
+        if (now.m_eventCount == kInvalidLogValue)
+            return; // Taken for a count that fell, it would have the next poll deliver old events again.
         Fifo& known = host->m_remoteTargets.try_emplace(name, now).first->second;
         if (now.m_eventCount >= known.m_eventCount) {
             if (!now.isIndexInRing())
                 return; // The next poll looks for the same events again.
             const auto logSlot = [&] { CV_LOG(name, ":   Subdevice has generated a FW event"); };
-            walkFifo(key, known, now, cissDeviceText(hostKey), logSlot, changes);
+            walkFifo(key, known, now, makeScsiPortName(host->m_scsiPort), logSlot, changes);
         }
         known = now;
     });
@@ -119,8 +125,8 @@ Controllers pollCissFwEvents(const CissLog& log, const Controllers& previous, Ch
         const Fifo before = host.m_fifo;
         const auto logSlot = [&] { CV_LOG(name, ":   Host device has generated a FW event"); };
         // The events of its targets wait for a poll in which the host has none.
-        if (advance(&host.m_fifo, key))
-            walkFifo(key, before, host.m_fifo, cissDeviceText(key), logSlot, changes);
+        if (advance(&host, key))
+            walkFifo(key, before, host.m_fifo, makeScsiPortName(host.m_scsiPort), logSlot, changes);
         else
             pollRemoteTargets(log, key, &host, changes);
     });
@@ -134,7 +140,7 @@ Controllers pollFcFwEvents(const Controllers& previous, Changes* changes)
         Controller& adapter = adapters[name] = lastSeen(previous, name);
         const Fifo before = adapter.m_fifo;
         const auto logSlot = [] { CV_LOG_PLAIN("   Host device has generated a FC FW event"); };
-        if (advance(&adapter.m_fifo, key))
+        if (advance(&adapter, key))
             walkFifo(key, before, adapter.m_fifo, fcDeviceText(key), logSlot, changes);
     });
     return adapters;

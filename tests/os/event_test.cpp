@@ -250,6 +250,17 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
     moveRing(array, 6, 6);
     EXPECT_EQ(poll(), "a1@port1 a2@port1 a3@port1 a4@port1 a5@port1");
 
+    moveRing(array, 6, 14);
+    poll();
+    array.deniesAccess = true;
+    EXPECT_EQ(poll(), "");
+    array.deniesAccess = false;
+    EXPECT_EQ(poll(), "") << "one unreadable poll replays nothing";
+
+    host.values.erase("ScsiPortNumber");
+    moveRing(array, 7, 15);
+    EXPECT_EQ(poll(), "a6@port1") << "the host keeps the port it had";
+
     makeRing(array, 'a', 2, 1, 1);
     EXPECT_EQ(poll(), "") << "it shrank and started over";
 }
