@@ -155,8 +155,12 @@ SatCdb translate(const ScsiRequestStruct& scsi)
     }
 
     // The adapter takes the length of a transfer from the count register.
-    if (cdb.protocol != SatCdb::kNonData && scsi.request->dataLength != 0)
-        cdb.count.low = static_cast<uint8_t>(scsi.request->dataLength / kBlockSize);
+    if (cdb.protocol != SatCdb::kNonData && scsi.request->dataLength != 0) {
+        const uint32_t blocks = scsi.request->dataLength / kBlockSize;
+        cdb.count.low = byteOf(blocks, 0);
+        if (isInUse(high) && high.count == 0)
+            cdb.count.high = byteOf(blocks, 1);
+    }
 
     if (isInUse(high))
         cdb.protocol |= SatCdb::kExtend;
