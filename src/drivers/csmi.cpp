@@ -19,6 +19,16 @@ void CsmiControllerConfig::describeBoard(_CORVANE_HOST_DEVICE_INFO* info) const
     copyField(info->serialNumber, szSerialNumber);
 }
 
+void CsmiControllerConfig::describeAdapter(_CORVANE_HOST_DEVICE_INFO* info) const
+{
+    describeBoard(info);
+    info->slotNumber = usSlotNumber;
+    info->pciSegment = HostDeviceInfo::kNoPciSegment;
+    info->pciBus = pciBus;
+    info->pciDevice = pciDevice;
+    info->pciFunction = pciFunction;
+}
+
 SRB_IO_CONTROL makerCsmiHeader(uint32_t controlCode, uint32_t requestSize, uint32_t timeout)
 {
     return miniportHeader("VTLCSMI", timeout, controlCode, requestSize);

@@ -46,6 +46,8 @@ struct [[gnu::packed]] CsmiControllerConfig {
 
     // The bus type, the board id and the serial number.
     void describeBoard(_CORVANE_HOST_DEVICE_INFO* info) const;
+    // The same, and the slot and PCI location as an adapter gives them.
+    void describeAdapter(_CORVANE_HOST_DEVICE_INFO* info) const;
 };
 static_assert(sizeof(CsmiControllerConfig) == 168);
 static_assert(offsetof(CsmiControllerConfig, szSerialNumber) == 52);

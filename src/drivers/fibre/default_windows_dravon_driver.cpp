@@ -118,14 +118,9 @@ CORVANE_STATUS DefaultWindowsDravonDriver::read(DefaultFibreSwitch* fibreSwitch,
 CORVANE_STATUS DefaultWindowsDravonDriver::read(DefaultDravonHba* adapter, _CORVANE_HOST_DEVICE_INFO* info)
 {
     const CsmiControllerConfig& configuration = propertyOf(adapter).m_configuration;
-    configuration.describeBoard(info);
+    configuration.describeAdapter(info);
     info->pciClassCode = HostDeviceInfo::kFibreChannelClass;
-    info->pciSegment = HostDeviceInfo::kNoPciSegment;
-    info->pciBus = configuration.pciBus;
-    info->pciDevice = configuration.pciDevice;
-    info->pciFunction = configuration.pciFunction;
     info->slotInfoKind = HostDeviceInfo::kPlainSlot;
-    info->slotNumber = configuration.usSlotNumber;
 
     WindowsPciInfo location = configuration.pciLocation();
     forward<ReadOp<WindowsPciInfo, _CORVANE_HOST_DEVICE_INFO>>(&location, info);

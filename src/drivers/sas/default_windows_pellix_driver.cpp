@@ -135,12 +135,7 @@ CORVANE_STATUS DefaultWindowsPellixDriver::read(DefaultPellixHba* adapter, _CORV
         return kCVSErrDriver;
 
     const CsmiControllerConfig& configuration = reply->configuration;
-    configuration.describeBoard(info);
-    info->pciSegment = HostDeviceInfo::kNoPciSegment;
-    info->pciBus = configuration.pciBus;
-    info->pciDevice = configuration.pciDevice;
-    info->pciFunction = configuration.pciFunction;
-    info->slotNumber = configuration.usSlotNumber;
+    configuration.describeAdapter(info);
     CV_LOG_VALUE("---- [DefaultPellixDriver:read has reassigned slot] ----");
     setText(info->firmwareVersion, versionText(configuration.firmwareRevision));
     setText(info->romVersion, versionText(configuration.biosRevision));
