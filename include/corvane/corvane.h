@@ -409,7 +409,7 @@ typedef struct _CORVANE_EVENT_FIRMWARE_EVENT {
 typedef struct _CORVANE_BMIC_REQUEST {
     CORVANE_U8 command;
     CORVANE_U32 parameter;      /* sent big-endian; as stored, to a CSMI or legacy array controller */
-    CORVANE_U16 unit;           /* drive or unit index */
+    CORVANE_U16 unit;           /* drive or unit index; at most 255 for a CSMI or legacy array controller */
     void* buffer;               /* data in or out */
     CORVANE_U32 bufferLength;   /* bytes at buffer */
     CORVANE_U32 timeout;        /* seconds; 0 and anything from 1000 up mean no limit */
@@ -426,8 +426,9 @@ typedef struct _CORVANE_BMIC_REQUEST {
  * To a non-array SATA disk, `cdb` is instead a 16-byte ATA task file: the high-order registers, then the
  * current ones, each as features, count, LBA low, LBA mid, LBA high, device, command, reserved.
  *
- * WARNING: behind a CSMI or legacy array controller, logical drive n and the physical drive at bus 0,
- * target n go out with the same SCSI address. The controller's driver decides which of the two it means.
+ * WARNING: behind a CSMI or legacy array controller, logical drive n and the physical drive or tape at
+ * bus 0, target n go out with the same SCSI address, and the controller itself with that of logical drive 0.
+ * The controller's driver decides which it means.
  */
 typedef struct _CORVANE_SCSI_REQUEST {
     const void* cdb;

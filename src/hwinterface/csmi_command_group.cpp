@@ -3,7 +3,6 @@
 #include "base/open_end_struct.h"
 #include "drivers/csmi.h"
 #include "hardware/scsi_commands.h"
-#include "hardware/scsi_device_to_bmic_device_adapter.h"
 #include "hwinterface/interrupt_routing.h"
 #include "hwinterface/open_device.h"
 
@@ -113,7 +112,7 @@ CORVANE_STATUS CsmiI2O::sendBmic(uint32_t port, uint32_t direction, _CORVANE_BMI
     constexpr uint32_t kBlockSize = 512;
     constexpr uint32_t kSenseLength = 17;
 
-    if (!bmicOpcode(direction))
+    if (!canSendBmic(direction, *request) || request->bufferLength / kBlockSize > UINT16_MAX)
         return kCVSErrRequestFailed;
 
     const uint32_t transfer = transferLengthOf(request->bufferLength);
@@ -144,7 +143,7 @@ CORVANE_STATUS CsmiI2O::sendBmic(uint32_t port, uint32_t direction, _CORVANE_BMI
 CORVANE_STATUS CsmiI2O::sendScsi(const SchemaObjectEssentialData& record, uint32_t direction,
                                  _CORVANE_SCSI_REQUEST* request) const
 {
-    if (request->cdbLength > sizeof(BmicScsiPassThruBuffer::cdb))
+    if (!canSendScsi(direction, *request) || request->cdbLength > sizeof(BmicScsiPassThruBuffer::cdb))
         return kCVSErrRequestFailed;
 
     const OpenEndStruct<BmicScsiPassThruBuffer> buffer(request->dataLength);

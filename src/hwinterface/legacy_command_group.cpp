@@ -2,7 +2,6 @@
 
 #include "base/bytes.h"
 #include "base/text.h"
-#include "hardware/scsi_device_to_bmic_device_adapter.h"
 #include "hwinterface/interrupt_routing.h"
 #include "hwinterface/open_device.h"
 
@@ -122,7 +121,7 @@ CORVANE_STATUS LegacyIoCtl::readHostDeviceInfo(const SchemaObjectEssentialData& 
 CORVANE_STATUS LegacyIoCtl::sendBmic(uint32_t port, uint32_t direction, _CORVANE_BMIC_REQUEST* request) const
 {
     const uint32_t length = request->bufferLength;
-    if (!bmicOpcode(direction) || length > MAX_QRV_CMD_SIZE)
+    if (!canSendBmic(direction, *request) || length > MAX_QRV_CMD_SIZE)
         return kCVSErrRequestFailed;
 
     const uint32_t transfer = transferLengthOf(length);
@@ -151,7 +150,8 @@ CORVANE_STATUS LegacyIoCtl::sendScsi(const SchemaObjectEssentialData& record, ui
     constexpr uint32_t kDeviceTimeout = 300;
 
     const uint32_t length = request->dataLength;
-    if (request->cdbLength > sizeof(LegacyScsiBuffer::cdb) || length > MAX_QRV_CMD_SIZE)
+    if (!canSendScsi(direction, *request) || request->cdbLength > sizeof(LegacyScsiBuffer::cdb) ||
+        length > MAX_QRV_CMD_SIZE)
         return kCVSErrRequestFailed;
 
     LegacyScsiBuffer buffer{.header =

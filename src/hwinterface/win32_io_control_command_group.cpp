@@ -2,6 +2,7 @@
 
 #include "base/bytes.h"
 #include "base/text.h"
+#include "drivers/miniport.h"
 #include "hwinterface/drive_maps.h"
 #include "hwinterface/logical_drive_map.h"
 #include "hwinterface/open_device.h"
@@ -56,6 +57,8 @@ _CORVANE_DRIVE_INFO driveInfoOf(const UniqueId& uniqueId)
 EssentialDataList Win32IoCtlCmdGroup::discoverControllers() const
 {
     CV_ASSERT(isInvariant());
+    LogicalDriveMap::release(); // Controllers are looked for after a refresh, which must see the disks afresh too.
+
     EssentialDataList controllers;
     for (uint32_t port = 0; port <= kHighestPort; ++port)
         if (EssentialDataPtr controller = findController(port))
@@ -65,11 +68,10 @@ EssentialDataList Win32IoCtlCmdGroup::discoverControllers() const
 
 std::string Win32IoCtlCmdGroup::controllerIdentifier(uint32_t port) const
 {
-    constexpr uint16_t kDataUnderrun = 2;
-
     SubsystemInfo reply{};
     const BmicCommandStatus status = readBmic(port, kBmicSenseSubsystemInfo, 0, 0, &reply, sizeof reply);
-    const bool answered = status.ok() || status.commandStatus == kDataUnderrun;
+    // With a command status the CSMI transport has already withheld a reply that is not worth having.
+    const bool answered = status.ok() || status.commandStatus != 0;
     return (answered ? textFrom(reply, offsetof(SubsystemInfo, serialNumber)) : "") + formatText(" %u", port);
 }
 
@@ -103,8 +105,7 @@ EssentialDataList Win32IoCtlCmdGroup::discoverLogicalDrives(const SchemaObjectEs
         LogicalDriveIdentity drive{};
         if (issueBmic(port, kBmicIdentifyLogicalDrive, &drive, number) != kCVSInfoNoErr || drive.blockCount == 0)
             continue;
-        // Unique ids often agree up to their first zero byte, so the number always follows, 0 included.
-        std::string identifier = textFrom(drive, offsetof(LogicalDriveIdentity, uniqueId)) + static_cast<char>(number);
+        std::string identifier = bytesToHexString(drive.uniqueId) + formatText(" %d", number);
         drives.push_back(std::make_unique<LogicalDriveEssentialData>(std::move(identifier), port, number,
                                                                      driveInfoOf(drive.uniqueId)));
     }
@@ -210,6 +211,16 @@ CORVANE_STATUS Win32IoCtlCmdGroup::describeController(const SchemaObjectEssentia
 }
 
 // ---- Commands
+
+bool Win32IoCtlCmdGroup::canSendBmic(uint32_t direction, const _CORVANE_BMIC_REQUEST& request)
+{
+    return Driver::transferFlags(direction) != 0 && request.unit <= UINT8_MAX;
+}
+
+bool Win32IoCtlCmdGroup::canSendScsi(uint32_t direction, const _CORVANE_SCSI_REQUEST& request)
+{
+    return Driver::transferFlags(direction) != 0 || request.dataLength == 0;
+}
 
 CORVANE_STATUS Win32IoCtlCmdGroup::dispatchDiskRegistration(const SchemaObjectEssentialData& record) const
 {

@@ -34,6 +34,11 @@ public:
                                     _CORVANE_SCSI_REQUEST* request) const = 0;
 
 protected:
+    // Only the low byte of a unit travels, and a larger one would reach another drive.
+    static bool canSendBmic(uint32_t direction, const _CORVANE_BMIC_REQUEST& request);
+    // No direction travels, so with an undefined one a write would go out with zeros for its data.
+    static bool canSendScsi(uint32_t direction, const _CORVANE_SCSI_REQUEST& request);
+
     // The drivers' numbers for a controller's bus.
     enum IoBusType : uint8_t { kIoBusEisa = 2, kIoBusPci = 3 };
 

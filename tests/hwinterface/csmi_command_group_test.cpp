@@ -32,6 +32,20 @@ TEST_F(CsmiGroup, SendsBmicCommands)
     }
 }
 
+TEST_F(CsmiGroup, RefusesWhatTheControllerWouldMisread)
+{
+    const Object device = controller();
+    CORVANE_BMIC_REQUEST highUnit{.command = 0x51, .unit = 0x100};
+    EXPECT_EQ(device.control(CV_DIRECTION_OUT, &highUnit), kCVSErrRequestFailed);
+
+    Bytes tooManyBlocks(0x10000 * 512);
+    CORVANE_BMIC_REQUEST request = bmicRequest(tooManyBlocks);
+    EXPECT_EQ(device.control(CV_DIRECTION_OUT, &request), kCVSErrRequestFailed);
+
+    EXPECT_EQ(ScsiRequest("2A 00", Bytes(512, 1)).sendTo(device, 0), kCVSErrRequestFailed);
+    EXPECT_TRUE(server.takeSent().empty());
+}
+
 TEST_F(CsmiGroup, CountsBytesBelowOneBlockAndWholeBlocksAbove)
 {
     const Object device = controller();

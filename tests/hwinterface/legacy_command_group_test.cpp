@@ -84,6 +84,9 @@ TEST_F(LegacyGroup, RefusesWhatItCannotSendWhole)
     EXPECT_EQ(device.control(CV_DIRECTION_OUT, &request), kCVSErrRequestFailed);
     EXPECT_EQ(ScsiRequest("2A 00", tooMuch).sendTo(device, CV_DIRECTION_OUT), kCVSErrRequestFailed);
     EXPECT_EQ(ScsiRequest(hex(Bytes(25))).sendTo(device, CV_DIRECTION_NONE), kCVSErrRequestFailed);
+    EXPECT_EQ(ScsiRequest("2A 00", Bytes(512, 1)).sendTo(device, 0), kCVSErrRequestFailed);
+    CORVANE_BMIC_REQUEST highUnit{.command = 0x51, .unit = 0x100};
+    EXPECT_EQ(device.control(CV_DIRECTION_OUT, &highUnit), kCVSErrRequestFailed);
     EXPECT_TRUE(server.takeSent().empty());
     EXPECT_EQ(ScsiRequest("2A 00", Bytes(65535)).sendTo(device, CV_DIRECTION_OUT), kCVSInfoNoErr);
 }

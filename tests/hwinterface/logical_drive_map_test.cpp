@@ -102,6 +102,14 @@ TEST_F(LogicalDriveMap, FlagsVolumesAndMountsAfreshAfterEachRead)
     EXPECT_EQ(flags(), 3);
 }
 
+TEST_F(LogicalDriveMap, IsNotCarriedAcrossARefresh)
+{
+    addDisk(1, logicalDrive);
+    EXPECT_TRUE(drive().children(CV_OBJ_DISK_EXTENT).empty());
+    sim::addVolume(server, {1, 0x7E00, 0x1000});
+    EXPECT_EQ(refreshed(CV_OBJ_HOST_ARRAY).children(CV_OBJ_DISK_EXTENT).size(), 1U);
+}
+
 TEST_F(LogicalDriveMap, ListsExtentsInDiskOrder)
 {
     addDisk(1, logicalDrive);
