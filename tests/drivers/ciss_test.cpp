@@ -269,6 +269,9 @@ TEST_F(CissDriver, ShowsALockedUpControllerAndOnlyLogsAnOfflineOne)
     ASSERT_EQ(failed.size(), 1U);
     EXPECT_TRUE(deviceClass(CV_OBJ_HOST_ARRAY).children(CV_OBJ_HOST_CONTROLLER).empty());
 
+    EXPECT_NE(deviceClass(CV_OBJ_HOST_ARRAY).report(CV_OBJ_FAILED_HOST_CONTROLLER).find("<FailedHostController>"),
+              std::string::npos);
+
     const auto info = failed[0].info<CORVANE_HOST_DEVICE_INFO>(0xEE);
     EXPECT_EQ(hex(sim::bytesOf(info), 0, 38), "02 00 00 00 01 00 00 00 03 00 00 00 00 00 00 00 00 00 00 00 "
                                               "2B 1A 25 32 00 80 01 00 25 32 2B 1A 00 00 02 FF FF 00");

@@ -1,6 +1,7 @@
 // Events, from the drivers' logs in the registry to a caller's callback.
 
 #include "sim/devices/ciss_controller.h"
+#include "sim/devices/fibre_adapter.h"
 #include "tests/support/server_test.h"
 
 #include <atomic>
@@ -170,6 +171,17 @@ TEST_F(Events, NameOnlyTheControllerOnExactlyTheirPort)
         addController(kDriverLog, "VTLCISSE" + std::to_string(port), port);
     addController(kDriverLog, "VTLCISSE9", 0).values.clear();
     EXPECT_EQ(poll(), "@port1 @null @null @port25 @null");
+}
+
+TEST_F(Events, NameTheControllerThatHasThePortNow)
+{
+    server.add<sim::FibreAdapter>(sim::scsiPort(3));
+    deviceClass(CV_OBJ_FIBRE_CHANNEL).child(CV_OBJ_HOST_CONTROLLER);
+    discover({3});
+    refreshed(CV_OBJ_FIBRE_CHANNEL);
+    watch(kTopology);
+    addController(kDriverLog, "VTLCISSE0", 3);
+    EXPECT_EQ(poll(), "@port3");
 }
 
 TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
