@@ -73,8 +73,17 @@ static void CORVANE_CALL describe(CORVANE_HANDLE object, char* line)
     CORVANE_DISK_EXTENT_INFO extent = {0};
     const CORVANE_U8* b = lun.lunAddress;
 
+    extent.nameCount = 1;
+    if (readInfo(object, CV_INFO_DISK_EXTENT, &extent, sizeof extent)) {
+        addText(line, extent.names[0], sizeof extent.names[0]);
+        sprintf(next(line), "%lu MiB", (unsigned long)(extent.extentLength >> 20));
+        return;
+    }
+
+    /* A controller of kind 4, CSMI or legacy, would answer with the model of its first drive. */
     readInfo(object, CV_INFO_OBJECT, &info, sizeof info);
-    addModel(line, object, info.objectType);
+    if (info.kind != 4)
+        addModel(line, object, info.objectType);
 
     if (info.objectType != CV_OBJ_NONTX_CONTROLLER && readInfo(object, CV_INFO_HOST_DEVICE, &host, sizeof host)) {
         sprintf(next(line), "board %08X", host.boardId);
@@ -90,12 +99,6 @@ static void CORVANE_CALL describe(CORVANE_HANDLE object, char* line)
 
     if (readInfo(object, CV_INFO_DRIVE, &drive, sizeof drive))
         addText(line, drive.diskName, sizeof drive.diskName);
-
-    extent.nameCount = 1;
-    if (readInfo(object, CV_INFO_DISK_EXTENT, &extent, sizeof extent)) {
-        addText(line, extent.names[0], sizeof extent.names[0]);
-        sprintf(next(line), "%lu MiB", (unsigned long)(extent.extentLength >> 20));
-    }
 }
 
 int main(void)
