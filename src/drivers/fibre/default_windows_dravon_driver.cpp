@@ -88,6 +88,8 @@ void DefaultWindowsDravonDriver::discoverDevices(DefaultDravonHba* adapter, Devi
 
     FibreDeviceCollector collector(*adapter, port, list);
     {
+        // The wait for another adapter's walk counts toward this discovery's time-out, since that walk may
+        // never end and the caller must still hear in time.
         const std::lock_guard guard(m_hbaApiLock);
         if (const HbaApi api; api.isLoaded()) {
             property.m_hbaApiDiscovery->discover(api, collector);
