@@ -87,6 +87,11 @@ bool CsmiI2O::rescanBus(uint32_t port) const
     return sendMiniport(openScsiPort(port), &buffer, IOCTL_SCSI_RESCAN_BUS);
 }
 
+bool CsmiI2O::isUsableReply(const BmicCommandStatus& status) const
+{
+    return status.result == kCVSInfoNoErr && isBmicStatusOk(status.commandStatus);
+}
+
 CORVANE_STATUS CsmiI2O::probeController(uint32_t port) const
 {
     ID_CTLR_BUF identity{};

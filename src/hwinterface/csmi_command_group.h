@@ -18,6 +18,7 @@ public:
 private:
     EssentialDataPtr findController(uint32_t port) const override;
     bool rescanBus(uint32_t port) const override;
+    bool isUsableReply(const BmicCommandStatus& status) const override;
 
     ControllerSlotLookup m_slotLookup;
 };

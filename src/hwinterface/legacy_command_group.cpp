@@ -96,6 +96,12 @@ bool LegacyIoCtl::rescanBus(uint32_t port) const
     return Driver::sendMiniport(openScsiPort(port), &buffer, IOCTL_SCSI_RESCAN_BUS);
 }
 
+// The data of a rejected command comes back all the same, as the firmware left it.
+bool LegacyIoCtl::isUsableReply(const BmicCommandStatus& status) const
+{
+    return status.result == kCVSInfoNoErr && status.scsiStatus == 0;
+}
+
 CORVANE_STATUS LegacyIoCtl::probeController(uint32_t port) const
 {
     LegacyInfoBuffer reply{};

@@ -17,6 +17,7 @@ public:
 private:
     EssentialDataPtr findController(uint32_t port) const override;
     bool rescanBus(uint32_t port) const override;
+    bool isUsableReply(const BmicCommandStatus& status) const override;
 };
 
 } // namespace I2CV3

@@ -70,9 +70,14 @@ std::string Win32IoCtlCmdGroup::controllerIdentifier(uint32_t port) const
 {
     SubsystemInfo reply{};
     const BmicCommandStatus status = readBmic(port, kBmicSenseSubsystemInfo, 0, 0, &reply, sizeof reply);
-    // With a command status the CSMI transport has already withheld a reply that is not worth having.
-    const bool answered = status.ok() || status.commandStatus != 0;
-    return (answered ? textFrom(reply, offsetof(SubsystemInfo, serialNumber)) : "") + formatText(" %u", port);
+    std::string serialNumber;
+    if (isUsableReply(status)) {
+        serialNumber = textFrom(reply, offsetof(SubsystemInfo, serialNumber));
+        m_lastSerialNumbers.remember(port, serialNumber);
+    } else {
+        serialNumber = m_lastSerialNumbers.recall(port);
+    }
+    return serialNumber + formatText(" %u", port);
 }
 
 EssentialDataList Win32IoCtlCmdGroup::discover(CORVANE_OBJECT_TYPE childType,

@@ -4,13 +4,15 @@
 #include "hardware/bmic_commands.h"
 #include "hardware/host_device_info.h"
 #include "hwinterface/essential_data.h"
+#include "hwinterface/last_serial_numbers.h"
 
 #include <optional>
 
 namespace I2CV3 {
 
 // What is done to an array controller and its drives, whichever way the controller is reached. A derived
-// group supplies that way. No group changes after it is built, so threads may share one.
+// group supplies that way. All that a group learns as it works is each port's last serial number, which it
+// keeps under a lock, so threads may share one.
 class Win32IoCtlCmdGroup {
 public:
     virtual ~Win32IoCtlCmdGroup() = default;
@@ -71,6 +73,8 @@ private:
     // Null when the port has no controller of this group.
     virtual EssentialDataPtr findController(uint32_t port) const = 0;
     virtual bool rescanBus(uint32_t port) const = 0;
+    // Whether the data that came back with a BMIC read is what the controller meant to send.
+    virtual bool isUsableReply(const BmicCommandStatus& status) const = 0;
 
     BmicCommandStatus readBmic(uint32_t port, BmicCommandCode command, uint8_t unit, uint32_t parameter, void* reply,
                                uint32_t replySize) const;
@@ -84,6 +88,8 @@ private:
     bool isInvariant() const { return m_signature.isSigned(); }
 
     CSign m_signature;
+    // A controller that misses the request for its serial number keeps its name, and so its handle.
+    mutable LastSerialNumbers m_lastSerialNumbers;
 };
 
 } // namespace I2CV3

@@ -198,6 +198,76 @@ TYPED_TEST(EitherGroup, FindsItsDrivesWithOneHandleOpenAtATime)
     EXPECT_EQ(logText(), log);
 }
 
+// The request by which either group, and no driver, sees whether its kind of controller is on a port.
+bool findsController(const sim::Control& control)
+{
+    if (control.code != 0x4D008 || control.input.size() < 28)
+        return false;
+    const std::string signatureTimeoutAndCode = hex(control.input, 4, 16);
+    return signatureTimeoutAndCode == "56 54 4C 43 53 4D 49 00 FF FF FF FF 02 00 00 00" ||
+           signatureTimeoutAndCode == "51 52 56 4D 26 50 00 00 B4 00 00 00 05 00 00 00";
+}
+
+TYPED_TEST(EitherGroup, KeepsItsNameWhenItMissesTheRequestForItsSerialNumber)
+{
+    this->firmware.addLogicalDrive(1);
+    this->firmware.addPhysicalDrives({18});
+    this->firmware.nonDiskDevices[21] = 1;
+    // Every device of the class, with its status, as a refresh finds them.
+    const auto everyDevice = [this] {
+        const Object arrays = this->refreshed(CV_OBJ_HOST_ARRAY);
+        std::vector<std::pair<CORVANE_HANDLE, CORVANE_STATUS>> devices;
+        for (const uint32_t type : {CV_OBJ_HOST_CONTROLLER, CV_OBJ_LOGICAL_DISK, CV_OBJ_PHYSICAL_DISK, CV_OBJ_TAPE}) {
+            Object device{};
+            for (uint32_t index = 0;; ++index) {
+                const CORVANE_STATUS status = arrays.enumerate(type, index, &device);
+                if (!device.handle)
+                    break;
+                devices.emplace_back(device.handle, status);
+            }
+        }
+        return devices;
+    };
+
+    sim::Server& simulated = this->server;
+    const struct {
+        const char* way;
+        std::function<void()> miss;
+    } cases[] = {
+        {"rejected", [this] { this->firmware.rejectedCommands = {0x66}; }},
+        // Both groups send the BMIC command in byte 29.
+        {"failed control",
+         [&] {
+             simulated.beforeControl(
+                 [](const sim::Control& control) { return control.input.size() <= 29 || control.input[29] != 0x66; });
+         }},
+        // The port opens for the group's question whether the controller is there, and not for the command after.
+        {"port that will not open",
+         [&] {
+             const auto queried = std::make_shared<bool>(false);
+             simulated.afterControl([queried](sim::Control& control) { *queried = findsController(control); });
+             simulated.failCalls([queried](std::string_view function) {
+                 return function == "CreateFileA" && std::exchange(*queried, false);
+             });
+         }},
+    };
+    for (const auto& [way, miss] : cases) {
+        SCOPED_TRACE(way);
+        this->firmware.rejectedCommands.clear();
+        simulated.beforeControl(nullptr);
+        simulated.afterControl(nullptr);
+        simulated.failCalls(nullptr);
+        this->unload();
+
+        const auto before = everyDevice();
+        ASSERT_EQ(before.size(), 4U);
+        for (const auto& [handle, status] : before)
+            EXPECT_EQ(status, kCVSInfoNoErr);
+        miss();
+        EXPECT_EQ(everyDevice(), before);
+    }
+}
+
 TYPED_TEST(EitherGroup, DescribesTheBoardByItsBus)
 {
     const Object drive = this->physicalDrive();
