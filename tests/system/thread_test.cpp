@@ -87,13 +87,16 @@ TEST_F(Threads, EightOfThemShareAServerThatKeepsChanging)
     stop = true;
     threads.clear();
 
-    // Whatever came and went meanwhile, every device is back under its old handle. There may be more: a CSMI or
-    // legacy controller that misses the request for its serial number passes for another, with drives of its own.
+    // Whatever came and went meanwhile, every device is back under its old handle, and nothing else has appeared.
     top.set<uint32_t>(0);
+    std::set<CORVANE_HANDLE> present;
     for (uint32_t type = CV_OBJ_HOST_CONTROLLER; type <= CV_OBJ_NONTX_PHYSICAL_DISK; ++type)
         for (const Object& device : top.child(CV_OBJ_HOST_ARRAY | CV_FLAG_REFRESH).children(type))
-            arrayDevices.erase(device.handle);
-    EXPECT_EQ(arrayDevices.size(), 0U);
+            present.insert(device.handle);
+    std::set<CORVANE_HANDLE> ever;
+    forEachDevice(deviceClass(CV_OBJ_HOST_ARRAY), [&](const Object& device) { ever.insert(device.handle); });
+    EXPECT_EQ(present, arrayDevices);
+    EXPECT_EQ(ever, arrayDevices);
     unload();
 }
 
