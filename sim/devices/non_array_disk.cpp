@@ -1,5 +1,7 @@
 #include "sim/devices/non_array_disk.h"
 
+#include "sim/devices/windows_disk.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -67,17 +69,9 @@ bool NonArrayDisk::scsiPassThrough(Control& control)
     const auto buffer = directBuffer(request, 12);
     note("SCSI direction " + std::to_string(direction), buffer.size(), littleEndian(request, 16, 4), cdb);
 
-    Bytes data(buffer.begin(), buffer.end());
-    if (direction != 1 && !data.empty())
-        written = data;
-    ScsiResult result = execute(cdb, data);
-    if (direction == 1)
-        std::copy(data.begin(), data.end(), buffer.begin());
-
-    result.sense.resize(std::min(result.sense.size(), kSenseRoom));
-    control.output[2] = result.scsiStatus;
-    control.output[7] = static_cast<uint8_t>(result.sense.size());
-    put(control.output, kScsiSize, result.sense);
+    if (direction != 1 && !buffer.empty())
+        written.assign(buffer.begin(), buffer.end());
+    passThroughDirect(control, *this);
     return true;
 }
 

@@ -61,6 +61,12 @@ namespace calls {
 SIM_FOR_EACH_CALL(SIM_DECLARE_CALL) // NOLINT(readability-redundant-declaration)
 } // namespace calls
 
+inline BOOL failWith(DWORD error)
+{
+    SetLastError(error);
+    return FALSE;
+}
+
 // Null for a function that the server leaves to the host.
 FARPROC simulatedCall(std::string_view name);
 

@@ -14,12 +14,6 @@ Bytes terminated(const std::string& text)
     return {text.c_str(), text.c_str() + text.size() + 1};
 }
 
-BOOL failWith(DWORD error)
-{
-    SetLastError(error);
-    return FALSE;
-}
-
 } // namespace
 
 PnpDevice& PnpDevice::set(DWORD property, const std::string& text)

@@ -52,12 +52,6 @@ namespace {
 struct VolumeSearch : std::deque<std::string> {};
 struct MountPointSearch : std::deque<std::string> {};
 
-BOOL failWith(DWORD error)
-{
-    SetLastError(error);
-    return FALSE;
-}
-
 BOOL copyText(const std::string& text, char* buffer, DWORD size)
 {
     if (text.size() >= size)

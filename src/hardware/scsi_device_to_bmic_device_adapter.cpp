@@ -2,6 +2,8 @@
 
 #include "base/bytes.h"
 
+#include <optional>
+
 namespace {
 
 struct [[gnu::packed]] BmicCdb {
@@ -27,8 +29,7 @@ BmicCdb buildBmicCdb(const _CORVANE_BMIC_REQUEST& request, uint8_t opcode)
             .unitHigh = byteOf(request.unit, 1)};
 }
 
-} // namespace
-
+// The SCSI opcode that carries a BMIC command in a direction. An undefined direction has none.
 std::optional<uint8_t> bmicOpcode(uint32_t direction)
 {
     switch (direction) {
@@ -41,6 +42,8 @@ std::optional<uint8_t> bmicOpcode(uint32_t direction)
         return std::nullopt;
     }
 }
+
+} // namespace
 
 CORVANE_STATUS ScsiDeviceToBmicDeviceAdapter::sendBmic(uint32_t direction, _CORVANE_BMIC_REQUEST* request)
 {

@@ -2,11 +2,6 @@
 
 #include "chain/manageable_device.h"
 
-#include <optional>
-
-// The SCSI opcode that carries a BMIC command in a direction. An undefined direction has none.
-std::optional<uint8_t> bmicOpcode(uint32_t direction);
-
 // Sends BMIC commands to a controller wrapped in SCSI commands.
 class ScsiDeviceToBmicDeviceAdapter final : public BmicDevice {
 public:

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "os/windows_version.h"
+#include "platform/loaded_module.h"
 
 #include <array>
 #include <memory>
@@ -11,13 +12,6 @@ namespace OperatingSystem {
 namespace {
 
 using PathBuffer = std::array<char, MAX_PATH>;
-
-template <class Function>
-bool lookUp(HMODULE module, const char* name, Function*& function)
-{
-    function = reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    return function != nullptr;
-}
 
 // Runs a find-first, find-next search to its end, or as far as it gets.
 template <class First, class Next, class Close>
@@ -49,14 +43,14 @@ std::optional<VolumeApi> VolumeApi::load()
     VolumeApi api;
     const HMODULE kernel = GetModuleHandleA("kernel32.dll");
     const bool complete =
-        kernel && lookUp(kernel, "GetVolumeNameForVolumeMountPointA", api.m_getVolumeNameForVolumeMountPoint) &&
-        lookUp(kernel, "FindVolumeMountPointClose", api.m_findVolumeMountPointClose) &&
-        lookUp(kernel, "FindFirstVolumeMountPointA", api.m_findFirstVolumeMountPoint) &&
-        lookUp(kernel, "FindNextVolumeMountPointA", api.m_findNextVolumeMountPoint) &&
-        lookUp(kernel, "FindFirstVolumeA", api.m_findFirstVolume) &&
-        lookUp(kernel, "FindNextVolumeA", api.m_findNextVolume) &&
-        lookUp(kernel, "FindVolumeClose", api.m_findVolumeClose) && GetProcAddress(kernel, "DeleteVolumeMountPointA") &&
-        GetProcAddress(kernel, "SetVolumeMountPointA");
+        findEntryPoint(kernel, "GetVolumeNameForVolumeMountPointA", &api.m_getVolumeNameForVolumeMountPoint) &&
+        findEntryPoint(kernel, "FindVolumeMountPointClose", &api.m_findVolumeMountPointClose) &&
+        findEntryPoint(kernel, "FindFirstVolumeMountPointA", &api.m_findFirstVolumeMountPoint) &&
+        findEntryPoint(kernel, "FindNextVolumeMountPointA", &api.m_findNextVolumeMountPoint) &&
+        findEntryPoint(kernel, "FindFirstVolumeA", &api.m_findFirstVolume) &&
+        findEntryPoint(kernel, "FindNextVolumeA", &api.m_findNextVolume) &&
+        findEntryPoint(kernel, "FindVolumeClose", &api.m_findVolumeClose) &&
+        GetProcAddress(kernel, "DeleteVolumeMountPointA") && GetProcAddress(kernel, "SetVolumeMountPointA");
     return complete ? std::optional(api) : std::nullopt;
 }
 

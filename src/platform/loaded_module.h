@@ -4,6 +4,16 @@
 
 #include <string_view>
 
+// False when the module is null or does not export the name.
+template <class Function>
+bool findEntryPoint(HMODULE module, const char* name, Function** entryPoint)
+{
+    // void() is the one function type that converts to any other without a warning.
+    auto* const address = reinterpret_cast<void (*)()>(module ? GetProcAddress(module, name) : nullptr);
+    *entryPoint = reinterpret_cast<Function*>(address);
+    return address != nullptr;
+}
+
 // Owns one reference to a DLL that the library loads at run time.
 class LoadedModule {
 public:
@@ -18,10 +28,7 @@ public:
     template <class Function>
     bool find(const char* name, Function** entryPoint) const
     {
-        // void() is the one function type that converts to any other without a warning.
-        auto* const address = reinterpret_cast<void (*)()>(m_module ? GetProcAddress(m_module, name) : nullptr);
-        *entryPoint = reinterpret_cast<Function*>(address);
-        return address != nullptr;
+        return findEntryPoint(m_module, name, entryPoint);
     }
 
 private:

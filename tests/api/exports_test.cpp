@@ -1,6 +1,7 @@
 // What every export does with its handle, its sizes and its pointers.
 
 #include "tests/support/array_test.h"
+#include "tests/support/catalogue.h"
 
 #include <filesystem>
 #include <latch>
@@ -112,12 +113,11 @@ TEST_F(Exports, DoNotSupportWhatAnObjectDoesNotTake)
 
 TEST_F(Exports, CheckTheSizeOfEveryRecord)
 {
-    const uint32_t sizes[] = {617, 24, 17, 3, 1, 72, 323, 12, 280, 0, 4, 1608, 8, 256, 629, 325};
     for (uint32_t code = 1; code <= 16; ++code) {
         if (code == CV_INFO_XML_REPORT)
             continue;
-        sim::Bytes buffer(sizes[code - 1]);
-        uint32_t size = sizes[code - 1] - 1;
+        sim::Bytes buffer(kRecordSizes[code - 1]);
+        uint32_t size = kRecordSizes[code - 1] - 1;
         EXPECT_EQ(library().getObjectInfo(controller().handle, code, 0, buffer.data(), &size), kCVSInfoBufferTooSmall);
         EXPECT_EQ(buffer, sim::Bytes(++size));
         EXPECT_NE(library().getObjectInfo(controller().handle, code, 0, buffer.data(), &size), kCVSInfoBufferTooSmall);

@@ -10,6 +10,7 @@
 #include "os/default_windows.h"
 #include "os/itanium_windows.h"
 #include "tests/fuzz/hostile_server.h"
+#include "tests/support/catalogue.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,6 @@
 using OperatingSystem::OsInterface;
 
 namespace {
-
-constexpr uint32_t kClasses[] = {CV_OBJ_FIBRE_CHANNEL, CV_OBJ_HOST_ARRAY, CV_OBJ_HOST_SCSI, CV_OBJ_HOST_NONTX};
 
 OsInterface* s_windows = nullptr;
 
@@ -55,7 +54,6 @@ void send(CORVANE_HANDLE object, uint32_t code, uint32_t arg, Request request)
 // Every buffer is a heap block of exactly its size, so that one byte too many is caught.
 void useFully(CORVANE_HANDLE device)
 {
-    constexpr uint32_t kRecordSizes[] = {617, 24, 17, 3, 1, 72, 323, 12, 280, 0, 4, 1608, 8, 256, 629, 325};
     for (uint32_t code = 1; uint32_t size : kRecordSizes) {
         sim::Bytes record(size, 1);
         CorvaneGetObjectInfo(device, code++, 0, record.data(), &size);
