@@ -39,6 +39,7 @@ CissController::CissController(Generation generation)
 {
     configuration.controllerClass = 4;
     firmware.isSas = generation == kSas;
+    nobody.verdict = ScsiResult{.commandStatus = 4}; // the controller's own word that the command was invalid
 }
 
 ArrayFirmware& CissController::addExternalArray(std::string_view lun)
@@ -122,11 +123,16 @@ ScsiTarget& CissController::targetAt(const Bytes& lun)
     if (lun[3] != 0x40)
         return anyDrive;
 
-    // A logical drive: byte 2 is its external array's box, and a SAS array numbers its drives from 1.
-    ArrayFirmware* array = &firmware;
+    // A logical drive: byte 2 is its external array's box, bytes 4 to 7 are that array's own, and a SAS array
+    // numbers its drives from 1. An address that no array holds, such as that of a volume gone, finds nobody.
+    const Bytes lowerLevels = slice(lun, 4, 4);
+    ArrayFirmware* array = lun[2] == 0 && lowerLevels == Bytes(4) ? &firmware : nullptr;
     for (const Attachment& attachment : physicalLuns)
         if (auto* external = dynamic_cast<ArrayFirmware*>(attachment.target.get()))
-            array = lun[2] != 0 && lun[2] == (attachment.lun[3] & 0x3F) ? external : array;
+            if (lun[2] != 0 && lun[2] == (attachment.lun[3] & 0x3F) && lowerLevels == slice(attachment.lun, 4, 4))
+                array = external;
+    if (!array)
+        return nobody;
     const auto drive =
         array->logicalDrives.find(littleEndian(lun, 0, 2) - (array != &firmware && array->isSas ? 1 : 0));
     return drive == array->logicalDrives.end() ? anyDrive : drive->second;

@@ -40,6 +40,8 @@ private:
     void commandWithData(Bytes& buffer);
     ScsiResult execute(const Bytes& lun, const Bytes& cdb, Bytes& data);
     ScsiTarget& targetAt(const Bytes& lun);
+
+    ScsiTarget nobody; // what an address answers that names no device
 };
 
 } // namespace sim
