@@ -45,11 +45,12 @@ UniqueId uniqueIdOf(const ExtendedLunEntry& volume, uint32_t boardId)
     return id;
 }
 
-// The controller's own volumes can turn up among the external ones, and say so in their product text.
-bool isOwnVolume(const ScsiInquiry& inquiry)
+// Whether the device at an address from REPORT LOGICAL LUNS answers as a volume of an external array. The
+// controller's own volumes can turn up among those, and say so in their product text.
+bool answersAsExternalVolume(const ScsiInquiry& inquiry)
 {
     const std::string text = std::string(charactersOf(inquiry->productId)).append(charactersOf(inquiry->revision));
-    return textOf(text).find("VOLUME") != std::string::npos;
+    return inquiry.ok() && textOf(text).find("VOLUME") == std::string::npos;
 }
 
 } // namespace
@@ -117,7 +118,7 @@ void DefaultSasHostController::discoverExternalLogicalDrives(uint32_t boardId, D
         if (!lun.isExternalVolume())
             continue;
         const ScsiInquiry inquiry(lun);
-        if (!inquiry.ok() || isOwnVolume(inquiry))
+        if (!answersAsExternalVolume(inquiry))
             continue;
 
         DefaultLogicalDrive::External external{.enclosureWwid = enclosureList[lun.getTarget()], .lunAddress = lun.lun};
@@ -125,6 +126,15 @@ void DefaultSasHostController::discoverExternalLogicalDrives(uint32_t boardId, D
         append(list, makeDevice<DefaultLogicalDrive, CV_OBJ_LOGICAL_DISK>(
                          getSelf(), position, uniqueIdOf(volumes[position], boardId), external));
     }
+}
+
+CORVANE_STATUS DefaultSasHostController::read(DefaultLogicalDrive* drive, _CORVANE_PRESENCE_INFO* info)
+{
+    if (!drive->isExternal())
+        return ArrayController::read(drive, info);
+    // Asked as discovery asked it, since firmware knows such a volume by its address alone.
+    CissLun lun(this, drive->lunAddress());
+    return reportPresence(answersAsExternalVolume(ScsiInquiry(lun)), info);
 }
 
 CORVANE_STATUS DefaultSasHostController::read(DefaultPhysicalDrive* drive, CissLun* lun)

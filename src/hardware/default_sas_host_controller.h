@@ -17,6 +17,8 @@ public:
     // Whether the controller really is of this generation. Nothing when it does not say.
     std::optional<bool> isSas();
 
+    CORVANE_STATUS read(DefaultLogicalDrive* drive, _CORVANE_PRESENCE_INFO* info) override;
+
     CORVANE_STATUS read(DefaultPhysicalDrive* drive, CissLun* lun) override;
     CORVANE_STATUS read(DefaultLogicalDrive* drive, CissLun* lun) override;
     CORVANE_STATUS read(DefaultTapeDrive* drive, CissLun* lun) override;

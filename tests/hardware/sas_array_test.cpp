@@ -1,5 +1,7 @@
 #include "tests/support/array_test.h"
 
+#include <tuple>
+
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -129,6 +131,44 @@ TEST_F(SasArray, ListsExternalVolumesOnTheHostAlone)
     EXPECT_EQ(sim::hex(info.enclosureWwid), "50 01 02 03 04 05 06 07");
     EXPECT_EQ(fieldText(info.productId), "QRT2300sa       ");
     EXPECT_EQ(info.isExternal, 1);
+}
+
+TEST_F(SasArray, AsksAnExternalVolumeAtItsOwnAddressWhetherItIsThere)
+{
+    firmware.addLogicalDrive(0);
+    ciss.addExternalVolume("00 00 07 40 01 00 00 00");
+    ciss.addExternalVolume("01 00 07 40 01 00 00 00");
+    const Object local = controller().child(CV_OBJ_LOGICAL_DISK_LOCAL);
+    const auto volumes = controller().children(CV_OBJ_LOGICAL_DISK_EXTERNAL);
+    ASSERT_EQ(volumes.size(), 2U);
+
+    // Each request that one presence read sends, as its LUN and then its command block.
+    const auto presenceRead = [&](const Object& drive) {
+        server.takeSent();
+        drive.info<CORVANE_PRESENCE_INFO>();
+        Texts sent;
+        for (const sim::Control& control : server.takeSent())
+            sent.push_back(sim::hex(control.input, 28, 8) + " | " + sim::hex(control.input, 40, control.input[38]));
+        return sent;
+    };
+    EXPECT_EQ(presenceRead(local), Texts({"00 00 00 00 00 00 00 00 | 26 00 00 00 00 00 12 04 00 00"}));
+    EXPECT_EQ(presenceRead(volumes[0]), Texts({"00 00 07 40 01 00 00 00 | 12 00 00 00 24 00"}));
+    EXPECT_EQ(presenceRead(volumes[1]), Texts({"01 00 07 40 01 00 00 00 | 12 00 00 00 24 00"}));
+
+    const auto attached = ciss.externalVolumes;
+    for (const auto& [localDriveThere, firstVolumeThere, absent] :
+         {std::tuple{true, true, "0 0 0"}, {false, true, "1 0 0"}, {true, false, "0 1 0"}, {false, false, "1 1 0"}}) {
+        firmware.logicalDrives.clear();
+        if (localDriveThere)
+            firmware.addLogicalDrive(0);
+        ciss.externalVolumes = attached;
+        if (!firstVolumeThere)
+            ciss.externalVolumes.pop_front();
+        std::string seen;
+        for (const Object& drive : {local, volumes[0], volumes[1]})
+            seen += (seen.empty() ? "" : " ") + std::to_string(drive.info<CORVANE_PRESENCE_INFO>(0xEE).absent);
+        EXPECT_EQ(seen, absent) << "local drive there: " << localDriveThere << ", first volume: " << firstVolumeThere;
+    }
 }
 
 TEST_F(SasArray, OneUnansweredProbeDoesNotMoveHandlesToOtherDisks)
