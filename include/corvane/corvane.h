@@ -287,8 +287,9 @@ typedef struct _CORVANE_XML_REPORT {
 } CORVANE_PACKED CORVANE_XML_REPORT;
 
 /*
- * WARNING: the number of an external logical drive is only its place in the host controller's list. Its BMIC
- * index, SCSI addressing and presence all go by that number, which the firmware takes for a local drive's.
+ * An external logical drive has no BMIC index and no SCSI addressing: no BMIC unit or SCSI target names it,
+ * so both reads answer kCVSErrNotSupported. Its CORVANE_SCSI_LUN_INFO is its address, and its presence is
+ * asked of the volume itself at that address.
  */
 typedef struct _CORVANE_BMIC_INFO {
     CORVANE_U32 bmicIndex; /* the number by which BMIC commands address the drive */

@@ -19,8 +19,13 @@ CORVANE_STATUS DefaultLogicalDrive::read(void*, std::string* name)
     return kCVSInfoNoErr;
 }
 
+// No BMIC unit and no SCSI target names a volume of an external array, so neither read answers for one: a
+// caller that went by its number would reach the local drive of that number. Its LUN address reaches it.
+
 CORVANE_STATUS DefaultLogicalDrive::read(void*, _CORVANE_SCSI_ADDRESSING_INFO* info)
 {
+    if (m_external)
+        return kCVSErrNotSupported;
     if (m_driveNumber > 0xFF)
         return kCVSErrRequestFailed; // cut to a byte, it would be another drive's address
     *info = {.bus = 0, .target = byteOf(m_driveNumber, 0), .lun = 0};
@@ -29,6 +34,8 @@ CORVANE_STATUS DefaultLogicalDrive::read(void*, _CORVANE_SCSI_ADDRESSING_INFO* i
 
 CORVANE_STATUS DefaultLogicalDrive::read(void*, _CORVANE_BMIC_INFO* info)
 {
+    if (m_external)
+        return kCVSErrNotSupported;
     info->bmicIndex = m_driveNumber;
     return kCVSInfoNoErr;
 }

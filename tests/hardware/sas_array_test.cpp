@@ -171,6 +171,21 @@ TEST_F(SasArray, AsksAnExternalVolumeAtItsOwnAddressWhetherItIsThere)
     }
 }
 
+TEST_F(SasArray, GivesAnExternalVolumeNoBmicIndexNorScsiAddress)
+{
+    firmware.addLogicalDrive(0);
+    ciss.addExternalVolume("00 00 07 40 01 00 00 00");
+    const auto drives = controller().children(CV_OBJ_LOGICAL_DISK);
+    ASSERT_EQ(drives.size(), 2U);
+
+    server.takeSent();
+    EXPECT_EQ(drives[1].statusOfReading<CORVANE_BMIC_INFO>(), kCVSErrNotSupported);
+    EXPECT_EQ(drives[1].statusOfReading<CORVANE_SCSI_ADDRESSING_INFO>(), kCVSErrNotSupported);
+    EXPECT_TRUE(server.takeSent().empty());
+    EXPECT_EQ(drives[0].infoBytes<CORVANE_BMIC_INFO>(0xEE), "00 00 00 00");
+    EXPECT_EQ(drives[0].infoBytes<CORVANE_SCSI_ADDRESSING_INFO>(0xEE), "00 00 00");
+}
+
 TEST_F(SasArray, OneUnansweredProbeDoesNotMoveHandlesToOtherDisks)
 {
     auto& array = ciss.addExternalArray("01 00 00 41 00 00 00 00");

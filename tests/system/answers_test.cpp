@@ -64,7 +64,7 @@ class 2
 8001 kind 5: 5 6 8 bmic scsi register
 8001 kind 5: 4 5 6 8 bmic scsi register
 8003 kind 1: 4 5 7 8 11 13 scsi register
-8003 kind 1: 4 5 7 8 11 13 register deregister
+8003 kind 1: 5 7 8 13 register deregister
 8003 kind 1: 4 5 7 8 11 scsi register deregister
 8003 kind 0: 3 4 5 7 8 scsi register deregister
 8005 kind 1: 5 8 11 13 scsi
