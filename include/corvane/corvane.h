@@ -6,9 +6,10 @@
  * Objects.    A null handle is the root. Below the root are the device classes, and below a class are
  *             its devices. Nothing is discovered until it is first enumerated.
  * Handles.    The library owns every handle. A handle stays valid until the library is unloaded, and
- *             closing one frees nothing. It always stands for the same place (this drive number, on that
- *             port), and its commands go there even after it has reported kCVSErrNoDevice. A drive that
- *             was swapped or recreated takes over the handle: check its identity before writing to it.
+ *             closing one frees nothing. It always stands for the same place (this drive number, or an
+ *             external drive's LUN address, on that port), and its commands go there even after it has
+ *             reported kCVSErrNoDevice. A drive that was swapped or recreated takes over the handle: check
+ *             its identity before writing to it.
  * Pointers.   The caller owns every record and buffer it passes. The library uses none of them after the
  *             call has returned, not even when the call timed out. A record that is read keeps what the
  *             caller put in the fields its device does not fill: zero it first.

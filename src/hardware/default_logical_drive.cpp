@@ -12,10 +12,9 @@ DefaultLogicalDrive::DefaultLogicalDrive(RequestChainNodePtr parent, uint32_t dr
 
 CORVANE_STATUS DefaultLogicalDrive::read(void*, std::string* name)
 {
-    *name = formatText("ldrive %d", m_driveNumber);
-    // An external drive's number is only its place in a list, and a local drive may have the same one.
-    if (m_external)
-        *name += ' ' + bytesToHexString(lunAddress());
+    // An external drive's number is only its place in a list: it shifts when an earlier volume goes, and a
+    // local drive may have the same one. Its LUN address is its own.
+    *name = m_external ? "ldrive " + bytesToHexString(lunAddress()) : formatText("ldrive %d", m_driveNumber);
     return kCVSInfoNoErr;
 }
 

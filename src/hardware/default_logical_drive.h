@@ -29,6 +29,7 @@ public:
     DefaultLogicalDrive(RequestChainNodePtr parent, uint32_t driveNumber, const UniqueId& uniqueId,
                         const std::optional<External>& external = std::nullopt);
 
+    // An external drive's number is only its place in the list that found it, and addresses nothing.
     uint32_t driveNumber() const { return m_driveNumber; }
     const UniqueId& getUniqueId() const { return m_uniqueId; }
     bool isExternal() const { return m_external; }

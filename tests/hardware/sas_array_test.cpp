@@ -186,6 +186,18 @@ TEST_F(SasArray, GivesAnExternalVolumeNoBmicIndexNorScsiAddress)
     EXPECT_EQ(drives[0].infoBytes<CORVANE_SCSI_ADDRESSING_INFO>(0xEE), "00 00 00");
 }
 
+TEST_F(SasArray, AnExternalVolumeKeepsItsHandleWhenAnEarlierOneGoes)
+{
+    ciss.addExternalVolume("00 00 07 40 01 00 00 00");
+    ciss.addExternalVolume("01 00 07 40 01 00 00 00");
+    const auto volumes = controller().children(CV_OBJ_LOGICAL_DISK_EXTERNAL);
+    ASSERT_EQ(volumes.size(), 2U);
+
+    ciss.externalVolumes.pop_front();
+    EXPECT_EQ(refreshed(CV_OBJ_HOST_ARRAY).children(CV_OBJ_LOGICAL_DISK_EXTERNAL), std::vector{volumes[1]});
+    EXPECT_EQ(volumes[1].infoBytes<CORVANE_SCSI_LUN_INFO>(), "01 00 07 40 01 00 00 00");
+}
+
 TEST_F(SasArray, OneUnansweredProbeDoesNotMoveHandlesToOtherDisks)
 {
     auto& array = ciss.addExternalArray("01 00 00 41 00 00 00 00");
