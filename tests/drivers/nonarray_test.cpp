@@ -71,13 +71,15 @@ TEST_F(NonArray, ListsTheControllersThatCarryDisksInTheOrderOfTheirDisks)
     EXPECT_EQ(disksOf(found[1]), Texts{"VORTEL DISK 8"});
     EXPECT_EQ(disksOf(found[2]), Texts{"VORTEL DISK 12"});
 
-    for (const char* text :
-         {"\n\n\n ---------- Enumerating Non-Tolvix Devices ----------\n",
-          "*  Adding as controller: Idle controller    \n", "*  Adding as Disk      : Disk drive    \n",
-          "*  Disk drive: \\Device\\Disk10 is a child of -> AHCI controller    \n",
-          "\n\n Potential Ctrls Found = 4, Actually added = 3\n ---", "*  Adding drive number -> 1    \n",
-          "*  # of drives added = 2    \n"})
+    const std::string rule = " " + std::string(57, '-') + "\n";
+    for (const std::string& text :
+         Texts{"\n\n\n ---------- Enumerating Non-Tolvix Devices ----------\n",
+               "*  Adding as controller: Idle controller    \n", "*  Adding as Disk      : Disk drive    \n",
+               "*  Disk drive: \\Device\\Disk10 is a child of -> AHCI controller    \n",
+               "\n\n Potential Ctrls Found = 4, Actually added = 3\n" + rule, "*  Adding drive number -> 1    \n",
+               "*  # of drives added = 2    \n"})
         EXPECT_TRUE(logged(text));
+    EXPECT_FALSE(logged(rule + "\n"));
     EXPECT_FALSE(logged("Adding drive number -> 2"));
 }
 

@@ -86,7 +86,7 @@ CORVANE_STATUS DefaultWindowsNonTolvix::discover(void*, CORVANE_OBJECT_TYPE chil
         return kCVSErrGeneral;
 
     CV_LOG_PLAIN("\n Potential Ctrls Found = ", survey.controllers.size(), ", Actually added = ", added.size());
-    CV_LOG_PLAIN(" ", std::string(57, '-'), "\n");
+    CV_LOG_PLAIN(" ", std::string(57, '-'));
     return kCVSInfoNoErr;
 }
 
