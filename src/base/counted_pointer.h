@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 // Shared ownership through a separately allocated count. It takes no lock: the pointers that share one
@@ -10,6 +11,10 @@ class CountedPtr {
 public:
     CountedPtr() : CountedPtr(nullptr) {}
     explicit CountedPtr(T* p) : m_p(p), m_count(new int32_t(1)) {}
+
+    // Takes the object only once its count is made, so that it is deleted if the count cannot be.
+    explicit CountedPtr(std::unique_ptr<T> p) : m_p(nullptr), m_count(new int32_t(1)) { m_p = p.release(); }
+
     CountedPtr(const CountedPtr& other) : m_p(other.m_p), m_count(other.m_count) { ++*m_count; }
 
     // Leaves `other` without a count, fit only to be destroyed or assigned to.

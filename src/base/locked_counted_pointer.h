@@ -3,6 +3,7 @@
 #include "base/corvane_mutex.h"
 #include "base/counted_pointer.h"
 
+#include <memory>
 #include <mutex>
 
 // A CountedPtr whose copies may live on different threads. One mutex for each T covers every copy,
@@ -13,6 +14,7 @@ class LockedCountedPtr {
 public:
     LockedCountedPtr() = default;
     explicit LockedCountedPtr(T* p) : m_pointer(p) {}
+    explicit LockedCountedPtr(std::unique_ptr<T> p) : m_pointer(std::move(p)) {}
     LockedCountedPtr(const LockedCountedPtr& other) : m_pointer(other.share()) {}
     LockedCountedPtr(LockedCountedPtr&&) noexcept = default;
 

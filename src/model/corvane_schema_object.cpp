@@ -9,7 +9,7 @@
 
 CorvaneSchemaObject::CorvaneSchemaObject(std::unique_ptr<ManageableDevice> device, SchemaObjectObserver* observer,
                                          CORVANE_OBJECT_TYPE listedAs)
-    : m_spManagedDevice(device.release()), m_objectType(m_spManagedDevice->objectType()),
+    : m_spManagedDevice(std::move(device)), m_objectType(m_spManagedDevice->objectType()),
       m_classType(m_spManagedDevice->classType()), m_name(m_spManagedDevice->name()),
       m_scsiPort(m_spManagedDevice->scsiPort()), m_records(TopologyConfiguration::children(m_objectType)),
       m_observer(observer), m_listedAs(listedAs)
@@ -94,7 +94,7 @@ void CorvaneSchemaObject::mergeChildren(CORVANE_OBJECT_TYPE type, OwnedDeviceLis
             child->m_status = kCVSErrNoDevice;
             continue;
         }
-        child->m_spManagedDevice = DevicePtr(OwnedDeviceList::take(*same->second).release());
+        child->m_spManagedDevice = DevicePtr(OwnedDeviceList::take(*same->second));
         child->m_status = kCVSInfoNoErr;
         unclaimed.erase(same);
     }

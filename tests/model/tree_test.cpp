@@ -4,8 +4,50 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <stdexcept>
+#include <utility>
+
+namespace {
+
+// When above 0, the allocation that brings it to 0 fails.
+std::atomic<int> s_allocationsBeforeFailure{0};
+
+void* allocate(std::size_t size) noexcept
+{
+    if (s_allocationsBeforeFailure > 0 && --s_allocationsBeforeFailure == 0)
+        return nullptr;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+} // namespace
+
+// The whole program's allocations, so that a test can make one of them fail.
+void* operator new(std::size_t size)
+{
+    if (void* memory = allocate(size))
+        return memory;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -15,7 +57,12 @@ public:
 
     TestDevice(CORVANE_OBJECT_TYPE type, std::string name, Discover discover = {})
         : m_type(type), m_name(std::move(name)), m_discover(std::move(discover))
-    {}
+    {
+        ++alive;
+    }
+    ~TestDevice() override { --alive; }
+
+    static inline int alive = 0;
 
     CORVANE_OBJECT_TYPE objectType() override { return m_type; }
     CORVANE_OBJECT_TYPE classType() override { return CV_OBJ_HOST_ARRAY; }
@@ -34,7 +81,7 @@ private:
     Discover m_discover;
 };
 
-// One controller, "ctrl", whose disks have the names in `disks`.
+// One controller, "ctrl", whose disks have the names in `disks`. No device may outlive the tree.
 class Tree : public testing::Test {
 protected:
     OwnedDeviceList driver()
@@ -46,6 +93,7 @@ protected:
                 list->push_back(new TestDevice(type, name));
             if (throws)
                 throw std::bad_alloc();
+            s_allocationsBeforeFailure = failingAllocation;
         };
         OwnedDeviceList list;
         list.push_back(new TestDevice(CV_OBJ_NONE, "driver", [=](CORVANE_OBJECT_TYPE type, DeviceList* found) {
@@ -64,8 +112,13 @@ protected:
         return found;
     }
 
+    struct LeakCheck {
+        ~LeakCheck() { EXPECT_EQ(std::exchange(TestDevice::alive, 0), 0) << "devices left behind"; }
+    } leakCheck; // before the root, so that it looks once the root is gone
+
     std::vector<std::string> disks;
     bool throws = false;
+    int failingAllocation = 0; // counted from the end of a discovery of disks; 0 for none
     CORVANE_STATUS status = kCVSErrGeneral;
     CorvaneRoot root{driver()};
 };
@@ -105,6 +158,32 @@ TEST_F(Tree, TriesAgainAfterADiscoveryRanOutOfMemory)
     throws = false;
     enumerate(CV_OBJ_PHYSICAL_DISK, 1);
     EXPECT_EQ(status, kCVSErrNoDevice);
+}
+
+TEST_F(Tree, LosesNoDeviceWhenMemoryRunsOutInARediscovery)
+{
+    disks = {"a", "b"};
+    auto* controller = static_cast<CorvaneSchemaObject*>(enumerate(CV_OBJ_HOST_CONTROLLER, 0));
+    CorvaneAPIInterface* disk = nullptr;
+    controller->enumObject(CV_OBJ_PHYSICAL_DISK, 0, &disk);
+
+    // Two disks are found again and one is new, while each allocation after the discovery fails in its turn.
+    disks = {"a", "b", "c"};
+    for (failingAllocation = 1;; ++failingAllocation) {
+        controller->invalidate();
+        try {
+            controller->enumObject(CV_OBJ_PHYSICAL_DISK, 0, &disk);
+        } catch (const std::bad_alloc&) {
+        }
+        if (s_allocationsBeforeFailure.exchange(0) != 0)
+            break;
+    }
+    EXPECT_GT(failingAllocation, 5); // at the least a count for each of the three, and the third's object
+    failingAllocation = 0;
+
+    for (const auto& [index, expected] :
+         {std::pair{0U, kCVSInfoNoErr}, {1U, kCVSInfoNoErr}, {2U, kCVSInfoNoErr}, {3U, kCVSInfoNoMoreObjects}})
+        EXPECT_EQ(controller->enumObject(CV_OBJ_PHYSICAL_DISK, index, &disk), expected) << index;
 }
 
 } // namespace
