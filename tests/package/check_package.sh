@@ -26,6 +26,11 @@ expect "exports, counted from the first ordinal" \
     "$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" | tail -n +2 | tr -d '[]' | sed s/Corvane// | xargs)"
 expect "version resource" "$version" "$($tools-strings -el "$dll" | grep -A1 -x FileVersion | tail -n 1)"
 
+# Installed without a symbol table. The COFF header follows the signature whose offset is at 0x3C, and gives the
+# table's offset and its number of entries.
+coff=$(($(od -An -t u4 -j 60 -N 4 "$dll") + 4))
+expect "symbol table: offset and entries" "0 0" "$(od -An -t u4 -j $((coff + 8)) -N 8 "$dll" | xargs)"
+
 # The header stands alone, in the oldest C and in C++.
 for language in "-xc -std=c89" "-xc++ -std=c++11" "-xc++ -std=c++20"; do
     # shellcheck disable=SC2086
