@@ -10,10 +10,9 @@ template <class T>
 class CountedPtr {
 public:
     CountedPtr() : CountedPtr(nullptr) {}
-    explicit CountedPtr(T* p) : m_p(p), m_count(new int32_t(1)) {}
-
-    // Takes the object only once its count is made, so that it is deleted if the count cannot be.
-    explicit CountedPtr(std::unique_ptr<T> p) : m_p(nullptr), m_count(new int32_t(1)) { m_p = p.release(); }
+    // Takes `p` over even when there is no memory for its count: it is then deleted, and std::bad_alloc thrown.
+    explicit CountedPtr(T* p) : m_p(p), m_count(countFor(p)) {}
+    explicit CountedPtr(std::unique_ptr<T> p) : CountedPtr(p.release()) {}
 
     CountedPtr(const CountedPtr& other) : m_p(other.m_p), m_count(other.m_count) { ++*m_count; }
 
@@ -41,7 +40,7 @@ public:
         if (p == m_p)
             return;
         if (*m_count > 1) {
-            auto* fresh = new int32_t(1);
+            int32_t* const fresh = countFor(p);
             --*std::exchange(m_count, fresh);
         } else {
             delete m_p;
@@ -56,6 +55,17 @@ public:
     bool isMovedFrom() const { return !m_count; }
 
 private:
+    // A new object's count. Nobody else owns the object yet, so it goes when the count cannot be made.
+    static int32_t* countFor(T* p)
+    {
+        try {
+            return new int32_t(1);
+        } catch (...) {
+            delete p;
+            throw;
+        }
+    }
+
     void release()
     {
         if (m_count && --*m_count == 0) {

@@ -4,11 +4,13 @@
 #include "base/signature.h"
 #include "base/singleton.h"
 #include "sim/core/host.h"
+#include "tests/support/failing_allocation.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -47,6 +49,26 @@ TEST(CountedPtr, DeletesWithTheLastCopy)
     second.reset(nullptr);
     first.reset(nullptr);
     EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST(CountedPtr, DeletesWhatItWasGivenWhenItHasNoMemoryForTheCount)
+{
+    CountedPtr<Counted> shared(new Counted);
+    const CountedPtr<Counted> copy(shared);
+    const std::function<void(Counted*)> takers[] = {
+        [](Counted* object) { const CountedPtr<Counted> owner(object); },
+        [](Counted* object) { const LockedCountedPtr<Counted> owner(object); },
+        [&](Counted* object) { shared.reset(object); }, // a reset that leaves `copy` its count needs a new one
+    };
+    for (size_t taker = 0; taker < std::size(takers); ++taker) {
+        auto* const object = new Counted;
+        failAllocation(1);
+        EXPECT_THROW(takers[taker](object), std::bad_alloc) << taker;
+        EXPECT_FALSE(cancelAllocationFailure());
+        EXPECT_EQ(Counted::alive, 1) << taker;
+    }
+    EXPECT_EQ(shared.get(), copy.get());
+    EXPECT_EQ(copy.useCount(), 2);
 }
 
 TEST(LockedCountedPtr, CanBeCopiedWhileItIsReplaced)

@@ -2,52 +2,14 @@
 
 #include "model/corvane_root.h"
 
+#include "tests/support/failing_allocation.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <utility>
-
-namespace {
-
-// When above 0, the allocation that brings it to 0 fails.
-std::atomic<int> s_allocationsBeforeFailure{0};
-
-void* allocate(std::size_t size) noexcept
-{
-    if (s_allocationsBeforeFailure > 0 && --s_allocationsBeforeFailure == 0)
-        return nullptr;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-} // namespace
-
-// The whole program's allocations, so that a test can make one of them fail.
-void* operator new(std::size_t size)
-{
-    if (void* memory = allocate(size))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate(size);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -93,7 +55,7 @@ protected:
                 list->push_back(new TestDevice(type, name));
             if (throws)
                 throw std::bad_alloc();
-            s_allocationsBeforeFailure = failingAllocation;
+            failAllocation(failingAllocation);
         };
         OwnedDeviceList list;
         list.push_back(new TestDevice(CV_OBJ_NONE, "driver", [=](CORVANE_OBJECT_TYPE type, DeviceList* found) {
@@ -175,7 +137,7 @@ TEST_F(Tree, LosesNoDeviceWhenMemoryRunsOutInARediscovery)
             controller->enumObject(CV_OBJ_PHYSICAL_DISK, 0, &disk);
         } catch (const std::bad_alloc&) {
         }
-        if (s_allocationsBeforeFailure.exchange(0) != 0)
+        if (cancelAllocationFailure())
             break;
     }
     EXPECT_GT(failingAllocation, 5); // at the least a count for each of the three, and the third's object
