@@ -16,10 +16,11 @@ public:
         m_changed.wait(guard, [&] { return m_open; });
     }
 
-    void waitUntilReached()
+    // A test waits for this with a bound, since the thread it waits for may never come.
+    bool isReached()
     {
-        std::unique_lock guard(m_mutex);
-        m_changed.wait(guard, [&] { return m_reached; });
+        const std::lock_guard guard(m_mutex);
+        return m_reached;
     }
 
     void open()

@@ -4,6 +4,7 @@
 #include "sim/devices/fibre_adapter.h"
 #include "sim/devices/hba_library.h"
 #include "tests/support/server_test.h"
+#include "tests/support/waiting.h"
 
 #include <thread>
 
@@ -454,11 +455,11 @@ TEST_F(FibreDiscovery, OneDiscoveryAtATimeHasTheLibrary)
     sim::Gate insideLibrary;
     hbaApi.beforeMapping = [&] { insideLibrary.pass(); };
     std::thread first([&] { EXPECT_EQ(hosts[0].children(CV_OBJ_REMOTE_DEVICE).size(), 1U); });
-    insideLibrary.waitUntilReached();
+    eventually("the first discovery to reach the HBA library", [&] { return insideLibrary.isReached(); });
 
     server.takeSent();
     std::thread second([&] { EXPECT_EQ(hosts[1].children(CV_OBJ_REMOTE_DEVICE).size(), 1U); });
-    EXPECT_TRUE(eventually([&] { return !server.takeSent().empty(); }));
+    eventually("the second discovery to send a request", [&] { return !server.takeSent().empty(); });
     Sleep(50); // room for the second to barge in, which the library would complain of
     insideLibrary.open();
     first.join();

@@ -3,6 +3,7 @@
 #include "sim/core/gate.h"
 #include "sim/devices/windows_disk.h"
 #include "tests/hwinterface/bmic_controller_test.h"
+#include "tests/support/waiting.h"
 
 #include <thread>
 
@@ -149,7 +150,7 @@ TEST_F(LogicalDriveMap, OutlivesAReleaseWhileADiscoveryUsesIt)
         return true;
     });
     std::thread discovery([&] { EXPECT_EQ(device.children(CV_OBJ_DISK_EXTENT).size(), 1U); });
-    gate.waitUntilReached();
+    eventually("the discovery to reach the device", [&] { return gate.isReached(); });
     device.info<CORVANE_DRIVE_INFO>();
     gate.open();
     discovery.join();

@@ -2,6 +2,7 @@
 
 #include "sim/core/gate.h"
 #include "tests/support/array_test.h"
+#include "tests/support/waiting.h"
 
 #include <thread>
 
@@ -95,7 +96,7 @@ TEST_F(Enumeration, ARefreshDuringADiscoveryIsNotLost)
     sim::Gate gate;
     server.beforeControl([&](const sim::Control&) { return gate.pass(), true; });
     std::jthread discovery([&] { arrays().enumerate(CV_OBJ_REMOTE_DEVICE, 0); });
-    gate.waitUntilReached();
+    eventually("the discovery to reach the device", [&] { return gate.isReached(); });
     root().child(CV_OBJ_HOST_ARRAY | CV_FLAG_REFRESH);
     gate.open();
     discovery.join();

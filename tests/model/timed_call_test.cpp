@@ -1,5 +1,6 @@
 #include "sim/core/gate.h"
 #include "tests/support/array_test.h"
+#include "tests/support/waiting.h"
 
 namespace {
 
@@ -66,13 +67,13 @@ TEST_F(TimedCalls, ALateCallOutlivesItsDeviceAndTheUnloadButNeverTouchesTheCalle
     read.record.scsiStatus = 0xEE;
     hangNextControl();
     EXPECT_EQ(read.sendTo(device, CV_DIRECTION_IN), kCVSErrTimeout);
-    gate.waitUntilReached();
+    eventually("the late call to reach the device", [&] { return gate.isReached(); });
 
     refreshed(CV_OBJ_HOST_ARRAY);
     library().release();
     EXPECT_TRUE(sim::Library::isLoaded());
     gate.open();
-    EXPECT_TRUE(sim::Library::waitUntilUnloaded());
+    eventually("the library to unload once the late call ends", [] { return !sim::Library::isLoaded(); });
     EXPECT_EQ(sim::hex(read.data), "11 22");
     EXPECT_EQ(read.record.scsiStatus, 0xEE);
 }
@@ -88,7 +89,7 @@ TEST_F(TimedCalls, ALateDiscoveryKeepsTheChildrenAndIsNotTriedAgain)
     arrays().child(CV_OBJ_HOST_CONTROLLER | CV_FLAG_REFRESH);
     hangNextControl();
     EXPECT_EQ(host.children(CV_OBJ_PHYSICAL_DISK), disks);
-    gate.waitUntilReached();
+    eventually("the late discovery to reach the device", [&] { return gate.isReached(); });
     setTimeout(0);
 
     server.takeSent();

@@ -3,6 +3,7 @@
 #include "sim/devices/ciss_controller.h"
 #include "sim/devices/fibre_adapter.h"
 #include "tests/support/server_test.h"
+#include "tests/support/waiting.h"
 
 #include <atomic>
 
@@ -99,7 +100,7 @@ protected:
             moveRing(server.registry.key(kFibreLog).key("VUROZEV~"), 0, static_cast<uint32_t>(pass + 1));
         }
         m_passesAllowed = pass;
-        EXPECT_TRUE(eventually([&] { return m_passesEnded > pass; }));
+        waitUntil("a pass of the poll thread", [&] { return m_passesEnded > pass; });
         return std::exchange(m_events, {});
     }
 
@@ -124,7 +125,7 @@ private:
         if (*static_cast<const char*>(static_cast<CORVANE_EVENT_FIRMWARE_EVENT*>(event)->data) != '~')
             return;
         const size_t ended = ++s_current->m_passesEnded;
-        eventually([&] { return s_current->m_passesAllowed >= ended; });
+        eventually("the test to let the poll thread go on", [&] { return s_current->m_passesAllowed >= ended; });
     }
 
     static inline Events* s_current;
@@ -322,7 +323,7 @@ TEST_F(Events, LetTheLibraryUnloadOnceTheLastIsRemoved)
     unload();
 
     ASSERT_EQ(subscribe(kTopology, 1, kAnHour), kCVSInfoNoErr);
-    ASSERT_TRUE(eventually([] { return bool(logged("Polling for CISS Topo events")); }));
+    waitUntil("a poll", [] { return bool(logged("Polling for CISS Topo events")); });
     ASSERT_EQ(unsubscribe(kTopology, 1), kCVSInfoNoErr);
     unload();
 }

@@ -1,6 +1,7 @@
 // An event through the registry of Windows itself, which shows that the simulated one does not flatter us.
 
 #include "tests/support/server_test.h"
+#include "tests/support/waiting.h"
 
 #include <atomic>
 #include <ctime>
@@ -75,7 +76,7 @@ TEST_F(RealRegistry, CarriesAFirmwareEvent)
     const time_t before = std::time(nullptr);
     set(kHost, "EventDataBuffer00", REG_BINARY, sim::bytes("DE AD 00 01"));
     set(kHost, "EventCount", 1);
-    EXPECT_TRUE(eventually([] { return g_deliveries > 0; }));
+    eventually("the event to be delivered", [] { return g_deliveries > 0; });
     ASSERT_EQ(root().set(CORVANE_DEREG_EVENT{CV_EVENT_FIRMWARE_EVENT, 42}), kCVSInfoNoErr);
 
     EXPECT_EQ(g_deliveries, 1);

@@ -1,6 +1,7 @@
 #include "chain/operating_system_interface.h"
 #include "sim/core/gate.h"
 #include "tests/support/server_test.h"
+#include "tests/support/waiting.h"
 
 #include <atomic>
 #include <ctime>
@@ -52,7 +53,7 @@ TEST(Executor, LeavesTheArgumentToAWorkerItDidNotWaitFor)
         Job::deleted = 0;
         EXPECT_EQ(execute(&job, timeout), 1);
         job.gate.open();
-        EXPECT_TRUE(eventually([&] { return job.done.load(); }));
+        eventually("the worker to finish", [&] { return job.done.load(); });
         EXPECT_EQ(Job::deleted, 0);
     }
 }

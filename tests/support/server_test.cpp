@@ -1,5 +1,7 @@
 #include "tests/support/server_test.h"
 
+#include "tests/support/waiting.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -22,7 +24,7 @@ sim::Library& ServerTest::library()
 void ServerTest::unload()
 {
     m_library.reset();
-    EXPECT_TRUE(sim::Library::waitUntilUnloaded());
+    eventually("the library to unload", [] { return !sim::Library::isLoaded(); });
 }
 
 Object ServerTest::refreshed(uint32_t type)
@@ -52,14 +54,4 @@ std::string logText()
     std::ostringstream text;
     text << std::ifstream("corvanelog.txt").rdbuf();
     return text.str();
-}
-
-bool eventually(const std::function<bool()>& condition)
-{
-    for (int tries = 0; tries < 6000; ++tries) {
-        if (condition())
-            return true;
-        Sleep(5);
-    }
-    return false;
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +40,3 @@ private:
 
 // corvanelog.txt, with line ends as "\n".
 std::string logText();
-
-// Waits, generously, for another thread to make a condition true.
-bool eventually(const std::function<bool()>& condition);

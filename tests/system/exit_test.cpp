@@ -4,6 +4,7 @@
 #include "sim/core/server.h"
 #include "sim/machines/showcase.h"
 #include "tests/support/object.h"
+#include "tests/support/waiting.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(ProcessExit, WithACallbackRunningUnderTheEventLock)
         const auto guard = server.lock();
         server.registry.key(R"(System\CurrentControlSet\Services\VtlCissE\Logs)").subkeys.clear();
     }
-    s_callback.waitUntilReached();
+    eventually("the callback to be called", [] { return s_callback.isReached(); });
 }
 
 } // namespace

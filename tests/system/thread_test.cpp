@@ -1,5 +1,6 @@
 #include "sim/machines/showcase.h"
 #include "tests/support/server_test.h"
+#include "tests/support/waiting.h"
 #include "tests/system/walk.h"
 
 #include <atomic>
@@ -62,18 +63,19 @@ TEST_F(Threads, EightOfThemShareAServerThatKeepsChanging)
 
     constexpr unsigned kLeastRounds = 8;
     std::atomic<size_t> stillWorking{std::size(jobs)};
-    std::atomic<bool> stop{false};
+    // Should a wait below fail, the threads are stopped and joined as the test ends.
     std::vector<std::jthread> threads;
     for (const auto& job : jobs)
-        threads.emplace_back([&] {
-            for (unsigned round = 0; !stop; ++round) {
+        threads.emplace_back([&](std::stop_token stop) {
+            for (unsigned round = 0; !stop.stop_requested(); ++round) {
                 job(round);
                 stillWorking -= round + 1 == kLeastRounds ? 1 : 0;
             }
         });
 
     sim::Registry& log = server.registry.key(R"(System\CurrentControlSet\Services\VtlCissE\Logs\VTLCISSE0)");
-    for (uint32_t change = 0; stillWorking > 0 || timeouts < 3 || s_events == 0; ++change) {
+    uint32_t change = 0;
+    const auto changeTheServer = [&] {
         const std::string port = sim::scsiPort(change % 7);
         sim::Device* device = server.deviceAt(port);
         server.unplug(port);
@@ -83,8 +85,17 @@ TEST_F(Threads, EightOfThemShareAServerThatKeepsChanging)
             server.plug(port, *device);
         log.set("FCBoxCount", change % 2).set("EventCount", change).set("CurrentFifoIndex", change % 4);
         log.set("EventDataBuffer00", sim::bytes("01 02"));
-    }
-    stop = true;
+        ++change;
+    };
+    const std::pair<const char*, std::function<bool()>> awaited[] = {
+        {"every job to finish eight rounds", [&] { return stillWorking == 0; }},
+        {"three commands to come too late", [&] { return timeouts >= 3; }},
+        {"an event", [&] { return s_events > 0; }},
+    };
+    for (const auto& [what, condition] : awaited)
+        waitUntil(what, condition, changeTheServer);
+    for (std::jthread& thread : threads)
+        thread.request_stop();
     threads.clear();
 
     // Whatever came and went meanwhile, every device is back under its old handle, and nothing else has appeared.

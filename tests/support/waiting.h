@@ -1,0 +1,30 @@
+#pragma once
+
+// Waiting for what another thread does: a poll of the library's, a worker, a request that is to reach a gate.
+
+#include <chrono>
+#include <functional>
+#include <source_location>
+#include <string_view>
+
+// How long a test waits for another thread before it fails. It bounds a failure and measures nothing: a test that
+// passes is far from it even under Wine and an emulator, and one whose wait can never end fails after a minute
+// instead of running into ctest's limit.
+inline constexpr std::chrono::seconds kPatience{60};
+
+// Once a wait has failed, the run has failed, and the waits after it give up sooner: a fault that all the tests of a
+// program share, such as a poll thread that never polls, should not cost each of them a minute.
+inline constexpr std::chrono::seconds kPatienceAfterAFailure{10};
+
+// Whether a condition that another thread is to make true came true in time. It is looked at again every
+// few milliseconds, or after each `meanwhile` where that is given. If it never came, the test has failed with a
+// message that names what was awaited. Any thread may wait.
+bool eventually(std::string_view awaited, const std::function<bool()>& condition,
+                const std::function<void()>& meanwhile = {},
+                std::source_location where = std::source_location::current());
+
+// The same on the test's own thread, which then ends the test with an exception, as an assertion would: whatever
+// it waits for next would not come either, and each wait would add its minute.
+void waitUntil(std::string_view awaited, const std::function<bool()>& condition,
+               const std::function<void()>& meanwhile = {},
+               std::source_location where = std::source_location::current());
