@@ -224,6 +224,40 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
     EXPECT_TRUE(logged("\nPolling for CISS FW events\n   Host device has generated a FC FW event\n"));
 }
 
+// A driver writes the index of a ring and its count one after the other, and a poll may come in between.
+TEST_F(Events, ComeOnceWhenAPollFallsBetweenTheTwoWritesOfOne)
+{
+    sim::Registry& quietHost = addController(kServiceLog, "CONTROLLER0", 2).set("ExternalSASControllerCount", 1);
+    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 4, 3, 7);
+    sim::Registry& array = makeRing(quietHost.key("ExternalSasController0"), 'a', 4, 3, 7);
+    sim::Registry& adapter = makeRing(addController(kFibreLog, "VUROZEV0", 3), 'f', 4, 3, 7);
+    watch(kFirmware);
+
+    const struct {
+        const char* what;
+        sim::Registry* ring;
+        bool isIndexFirst;
+        uint32_t index, count; // once the event is written
+        const char* event;
+    } cases[] = {
+        {"a host's index first", &host, true, 0, 8, "h3"},
+        {"a host's count first", &host, false, 1, 9, "h0"},
+        {"an external array's index first", &array, true, 0, 8, "a3"},
+        {"an external array's count first", &array, false, 1, 9, "a0"},
+        {"a Fibre Channel adapter's count first", &adapter, false, 0, 8, "f3"},
+    };
+    for (const auto& torn : cases) {
+        if (torn.isIndexFirst)
+            torn.ring->set("CurrentFifoIndex", torn.index);
+        else
+            torn.ring->set("EventCount", torn.count);
+        EXPECT_EQ(poll(), "") << torn.what;
+        moveRing(*torn.ring, torn.index, torn.count);
+        EXPECT_EQ(poll(), torn.event) << torn.what;
+        EXPECT_EQ(poll(), "") << torn.what;
+    }
+}
+
 TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
 {
     sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 16, 5, 5);
@@ -270,9 +304,15 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
     array.deniesAccess = false;
     EXPECT_EQ(poll(), "") << "one unreadable poll replays nothing";
 
-    host.values.erase("ScsiPortNumber");
+    host.set("EventCount", 2); // and its index never follows
     moveRing(array, 7, 15);
-    EXPECT_EQ(poll(), "a6@port1") << "the host keeps the port it had";
+    EXPECT_EQ(poll(), "") << "the host waits for its index";
+    EXPECT_EQ(poll(), "") << "and then takes its count as it stands";
+    EXPECT_EQ(poll(), "a6@port1");
+
+    host.values.erase("ScsiPortNumber");
+    moveRing(array, 0, 16);
+    EXPECT_EQ(poll(), "a7@port1") << "the host keeps the port it had";
 
     makeRing(array, 'a', 2, 1, 1);
     EXPECT_EQ(poll(), "") << "it shrank and started over";
