@@ -2,6 +2,7 @@
 
 // The logs that the drivers keep in the registry, with one subkey for each controller.
 
+#include "os/event_ring.h"
 #include "platform/registry_key.h"
 
 #include <array>
@@ -10,9 +11,6 @@
 #include <string>
 
 namespace OperatingSystem {
-
-// What a driver writes for a number it does not have. A number that cannot be read starts as this too.
-constexpr uint32_t kInvalidLogValue = 0xFFFFFFFF;
 
 struct CissLog {
     const char* m_regPath;

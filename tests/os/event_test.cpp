@@ -203,11 +203,10 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
         std::string events;
     } steps[] = {
         {"across the wrap", 1, 13, "e2 e3 e0"},
-        {"no more than were counted", 0, 15, "e1 e2"},
-        {"no further than the writer", 1, 17, "e0"},
-        {"an index that moved alone", 2, 17, ""},
-        {"one whole lap", 2, 21, "e2 e3 e0 e1"},
-        {"many laps and a bit", 3, 1022, "e3 e0 e1 e2"},
+        {"one whole lap, but the slot that the writer fills next", 1, 17, "e2 e3 e0"},
+        {"many laps and a bit", 2, 1018, "e3 e0 e1"},
+        {"an index two slots ahead of its count, which no writer leaves", 0, 1018, ""},
+        {"taken as it stands", 1, 1021, "e0"},
         {"a count that fell", 1, 1, ""},
         {"and grew again", 2, 2, "e1"},
         {"an index outside the ring", kInvalid, 0, ""},
@@ -258,6 +257,35 @@ TEST_F(Events, ComeOnceWhenAPollFallsBetweenTheTwoWritesOfOne)
     }
 }
 
+// A ring of four fills up, and a poll finds the count of its fourth event written but not yet its index; then the
+// index follows, and then a fifth event.
+TEST_F(Events, ComeOnceAndOldestFirstWhenAPollFindsAFullRingHalfWritten)
+{
+    sim::Registry& quietHost = addController(kServiceLog, "CONTROLLER0", 2).set("ExternalSASControllerCount", 1);
+    const std::pair<char, sim::Registry*> rings[] = {
+        {'h', &makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 4, 0, 10)},
+        {'a', &makeRing(quietHost.key("ExternalSasController0"), 'a', 4, 0, 10)},
+        {'f', &makeRing(addController(kFibreLog, "VUROZEV0", 3), 'f', 4, 0, 10)},
+    };
+    watch(kFirmware);
+
+    for (const auto& [letter, ring] : rings) {
+        const auto slots = [letter](std::initializer_list<int> numbers) {
+            std::string text;
+            for (const int number : numbers)
+                text += (text.empty() ? "" : " ") + std::string(1, letter) + std::to_string(number);
+            return text;
+        };
+        moveRing(*ring, 3, 14);
+        EXPECT_EQ(poll(), slots({0, 1, 2})) << letter;
+        ring->set("CurrentFifoIndex", 0);
+        EXPECT_EQ(poll(), slots({3})) << letter;
+        moveRing(*ring, 1, 15);
+        EXPECT_EQ(poll(), slots({0})) << letter;
+        EXPECT_EQ(poll(), "") << letter;
+    }
+}
+
 TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
 {
     sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 16, 5, 5);
@@ -304,15 +332,19 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
     array.deniesAccess = false;
     EXPECT_EQ(poll(), "") << "one unreadable poll replays nothing";
 
-    host.set("EventCount", 2); // and its index never follows
+    // A host whose index never moves, and whose count grows every other poll.
+    host.set("EventCount", 2);
     moveRing(array, 7, 15);
-    EXPECT_EQ(poll(), "") << "the host waits for its index";
-    EXPECT_EQ(poll(), "") << "and then takes its count as it stands";
-    EXPECT_EQ(poll(), "a6@port1");
+    EXPECT_EQ(poll(), "") << "the host's count grew";
+    EXPECT_EQ(poll(), "a6@port1") << "and then stood still";
+    host.set("EventCount", 3);
+    moveRing(array, 0, 16);
+    EXPECT_EQ(poll(), "") << "the host's count grew again";
+    EXPECT_EQ(poll(), "a7@port1") << "and stood still again";
 
     host.values.erase("ScsiPortNumber");
-    moveRing(array, 0, 16);
-    EXPECT_EQ(poll(), "a7@port1") << "the host keeps the port it had";
+    moveRing(array, 1, 17);
+    EXPECT_EQ(poll(), "a0@port1") << "the host keeps the port it had";
 
     makeRing(array, 'a', 2, 1, 1);
     EXPECT_EQ(poll(), "") << "it shrank and started over";
