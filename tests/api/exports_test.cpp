@@ -2,11 +2,11 @@
 
 #include "tests/support/array_test.h"
 #include "tests/support/catalogue.h"
+#include "tests/support/waiting.h"
 
 #include <filesystem>
 #include <latch>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -42,13 +42,14 @@ TEST_F(Exports, RacingFirstCallsStartTheLibraryOnce)
     {
         const sim::Library fresh;
         std::latch start(4);
-        std::vector<std::jthread> threads;
+        std::vector<TestThread> threads;
         for (int i = 0; i < 4; ++i)
-            threads.emplace_back([&] {
+            threads.emplace_back("a first call", [&] {
                 start.arrive_and_wait();
                 EXPECT_EQ(fresh.initStatus(), kCVSInfoNoErr);
             });
-        threads.clear();
+        for (TestThread& thread : threads)
+            thread.join();
         EXPECT_EQ(server.openHandles().size(), setsOfOneStart);
     }
 

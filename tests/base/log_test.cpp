@@ -1,8 +1,8 @@
 #include "base/log.h"
 #include "tests/support/server_test.h"
+#include "tests/support/waiting.h"
 
 #include <regex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -14,12 +14,14 @@ TEST(Log, IsWrittenWholeFromTheFirstStatementUntilItCloses)
 
     constexpr int kThreads = 4, kLines = 50;
     {
-        std::vector<std::jthread> threads;
+        std::vector<TestThread> threads;
         for (int i = 0; i < kThreads; ++i)
-            threads.emplace_back([] {
+            threads.emplace_back("a writer of the log", [] {
                 for (int line = 0; line < kLines; ++line)
                     CV_LOG_PLAIN("one ", "whole ", "line");
             });
+        for (TestThread& thread : threads)
+            thread.join();
     }
     const uint8_t drives = 65;
     const int firstLine = __LINE__ + 1;

@@ -5,13 +5,13 @@
 #include "base/singleton.h"
 #include "sim/core/host.h"
 #include "tests/support/failing_allocation.h"
+#include "tests/support/waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
 #include <new>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -24,9 +24,11 @@ struct Counted {
 
 void onThreads(int count, const std::function<void()>& work)
 {
-    std::vector<std::jthread> threads;
+    std::vector<TestThread> threads;
     for (int i = 0; i < count; ++i)
-        threads.emplace_back(work);
+        threads.emplace_back("a thread of the race", work);
+    for (TestThread& thread : threads)
+        thread.join();
 }
 
 TEST(CountedPtr, DeletesWithTheLastCopy)
@@ -105,7 +107,7 @@ TEST(CorvaneMutex, IsHeldUntilEveryLockIsUndone)
     bool released = false;
     mutex.lock();
     mutex.lock();
-    const std::jthread other([&] {
+    const TestThread other("the other thread's hold of the mutex", [&] {
         const std::lock_guard guard(mutex);
         EXPECT_TRUE(released);
     });

@@ -1,9 +1,9 @@
 #include "chain/requesting_device.h"
+#include "tests/support/waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -106,9 +106,11 @@ TEST_F(RequestChain, RacingFirstCallsAskForTheNameOnce)
 {
     const auto device = makeDevice<Drive, CV_OBJ_TAPE>(nearestHandle);
     {
-        std::vector<std::jthread> threads;
+        std::vector<TestThread> threads;
         for (int i = 0; i < 4; ++i)
-            threads.emplace_back([&] { EXPECT_EQ(device->name(), "drive"); });
+            threads.emplace_back("a first call", [&] { EXPECT_EQ(device->name(), "drive"); });
+        for (TestThread& thread : threads)
+            thread.join();
     }
     EXPECT_EQ(nearest->nameRequests, 1);
 }
@@ -120,7 +122,7 @@ TEST(NodeLife, AChainLivesUntilItsLastOutsideHandleGoes)
         std::optional<RequestChainNodePtr> second((*first)->getSelf());
         ASSERT_EQ(s_nodesAlive, 2);
         {
-            const std::jthread other([&] { first.reset(); });
+            const TestThread other("the other handle's release", [&] { first.reset(); });
             second.reset();
         }
         ASSERT_EQ(s_nodesAlive, 0);
@@ -137,7 +139,7 @@ TEST(NodeProperties, TheNearestWinsAndAReplacedOneStaysReadable)
     leaf->setLocalProperty(new Tag(2));
     const Tag* replaced = leaf->getProperty<Tag>();
     {
-        const std::jthread writer([&] { leaf->setLocalProperty(new Tag(3)); });
+        const TestThread writer("the writer", [&] { leaf->setLocalProperty(new Tag(3)); });
         EXPECT_GE(leaf->getProperty<Tag>()->value, 2);
     }
     EXPECT_EQ(leaf->getLocalProperty<Tag>()->value, 3);

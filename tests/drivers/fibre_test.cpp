@@ -6,8 +6,6 @@
 #include "tests/support/server_test.h"
 #include "tests/support/waiting.h"
 
-#include <thread>
-
 using sim::bytes;
 using sim::FibreAdapter;
 using sim::hex;
@@ -454,11 +452,11 @@ TEST_F(FibreDiscovery, OneDiscoveryAtATimeHasTheLibrary)
 
     sim::Gate insideLibrary;
     hbaApi.beforeMapping = [&] { insideLibrary.pass(); };
-    std::thread first([&] { EXPECT_EQ(hosts[0].children(CV_OBJ_REMOTE_DEVICE).size(), 1U); });
+    TestThread first("the first discovery", [&] { EXPECT_EQ(hosts[0].children(CV_OBJ_REMOTE_DEVICE).size(), 1U); });
     eventually("the first discovery to reach the HBA library", [&] { return insideLibrary.isReached(); });
 
     server.takeSent();
-    std::thread second([&] { EXPECT_EQ(hosts[1].children(CV_OBJ_REMOTE_DEVICE).size(), 1U); });
+    TestThread second("the second discovery", [&] { EXPECT_EQ(hosts[1].children(CV_OBJ_REMOTE_DEVICE).size(), 1U); });
     eventually("the second discovery to send a request", [&] { return !server.takeSent().empty(); });
     Sleep(50); // room for the second to barge in, which the library would complain of
     insideLibrary.open();

@@ -5,8 +5,6 @@
 #include "tests/hwinterface/bmic_controller_test.h"
 #include "tests/support/waiting.h"
 
-#include <thread>
-
 using sim::Bytes;
 using sim::bytes;
 using sim::hex;
@@ -149,7 +147,7 @@ TEST_F(LogicalDriveMap, OutlivesAReleaseWhileADiscoveryUsesIt)
         gate.pass();
         return true;
     });
-    std::thread discovery([&] { EXPECT_EQ(device.children(CV_OBJ_DISK_EXTENT).size(), 1U); });
+    TestThread discovery("the discovery", [&] { EXPECT_EQ(device.children(CV_OBJ_DISK_EXTENT).size(), 1U); });
     eventually("the discovery to reach the device", [&] { return gate.isReached(); });
     device.info<CORVANE_DRIVE_INFO>();
     gate.open();

@@ -4,8 +4,6 @@
 #include "tests/support/array_test.h"
 #include "tests/support/waiting.h"
 
-#include <thread>
-
 namespace {
 
 using Enumeration = SasArrayTest;
@@ -95,7 +93,7 @@ TEST_F(Enumeration, ARefreshDuringADiscoveryIsNotLost)
     controller();
     sim::Gate gate;
     server.beforeControl([&](const sim::Control&) { return gate.pass(), true; });
-    std::jthread discovery([&] { arrays().enumerate(CV_OBJ_REMOTE_DEVICE, 0); });
+    TestThread discovery("the discovery", [&] { arrays().enumerate(CV_OBJ_REMOTE_DEVICE, 0); });
     eventually("the discovery to reach the device", [&] { return gate.isReached(); });
     root().child(CV_OBJ_HOST_ARRAY | CV_FLAG_REFRESH);
     gate.open();

@@ -3,9 +3,9 @@
 #include "sim/devices/ciss_controller.h"
 #include "sim/devices/windows_disk.h"
 #include "tests/support/server_test.h"
+#include "tests/support/waiting.h"
 
 #include <algorithm>
-#include <thread>
 
 using sim::addVolume;
 using sim::bytes;
@@ -185,10 +185,10 @@ TEST_F(Disks, RemembersUntilTheClassIsRefreshed)
 TEST_F(Disks, ScansOnceWhenThreadsRaceForTheFirstUse)
 {
     addVolume(server, {12, 512, 512});
-    std::vector<std::thread> readers;
+    std::vector<TestThread> readers;
     for (const Object& device : {drive(0), drive(1), drive(0), drive(1)})
-        readers.emplace_back([device] { flagsOf(device); });
-    for (std::thread& reader : readers)
+        readers.emplace_back("a reader of a drive's flags", [device] { flagsOf(device); });
+    for (TestThread& reader : readers)
         reader.join();
 
     const auto sent = server.takeSent();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -83,4 +84,24 @@ void waitUntil(std::string_view awaited, const std::function<bool()>& condition,
 {
     if (!eventually(awaited, condition, meanwhile, where))
         throw std::runtime_error("the test cannot go on without " + std::string(awaited));
+}
+
+TestThread::TestThread(std::string_view work, std::function<void()> body, std::source_location where)
+    : m_work(work), m_started(where), m_thread([body = std::move(body), hasEnded = m_hasEnded] {
+          body();
+          *hasEnded = true;
+      })
+{}
+
+TestThread::~TestThread()
+{
+    if (m_thread.joinable())
+        join(m_started);
+}
+
+void TestThread::join(std::source_location where)
+{
+    const auto hasEnded = [&] { return m_hasEnded->load(); };
+    eventually(m_work + " to end", hasEnded, {}, where);
+    m_thread.join();
 }

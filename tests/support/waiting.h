@@ -1,11 +1,16 @@
 #pragma once
 
-// Waiting for what another thread does: a poll of the library's, a worker, a request that is to reach a gate.
+// Waiting for what another thread does: a poll of the library's, a worker, a request that is to reach a gate, a
+// thread of the test's own that is to end.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <source_location>
+#include <string>
 #include <string_view>
+#include <thread>
 
 // How long a test waits for another thread before it fails. It bounds a failure and measures nothing: a test that
 // passes is far from it even under Wine and an emulator, and one whose wait can never end fails after a minute
@@ -28,3 +33,25 @@ bool eventually(std::string_view awaited, const std::function<bool()>& condition
 void waitUntil(std::string_view awaited, const std::function<bool()>& condition,
                const std::function<void()>& meanwhile = {},
                std::source_location where = std::source_location::current());
+
+// A thread of the test's own, for work that may get stuck in the library. Its join first waits, as `eventually`
+// does, for the work to end, so that work which never ends fails the test with a message that names it, at the
+// join; should the join then hang, the run ends after kPatience. If the test has not joined it, it is joined so as it
+// is destroyed, and the failure is put where it was started.
+class TestThread {
+public:
+    TestThread(std::string_view work, std::function<void()> body,
+               std::source_location where = std::source_location::current());
+    TestThread(TestThread&&) = default;
+    TestThread& operator=(TestThread&&) = delete;
+    ~TestThread();
+
+    void join(std::source_location where = std::source_location::current());
+
+private:
+    std::string m_work;
+    std::source_location m_started;
+    // Shared with the thread, so that it stays where the thread sets it when this object moves.
+    std::shared_ptr<std::atomic<bool>> m_hasEnded = std::make_shared<std::atomic<bool>>(false);
+    std::thread m_thread;
+};
