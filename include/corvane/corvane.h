@@ -220,7 +220,11 @@ typedef struct _CORVANE_VERSION_INFO {
     CORVANE_U8 reserved[9];    /* not written */
 } CORVANE_PACKED CORVANE_VERSION_INFO;
 
-/* Where a device sits on its controller. A logical drive above 255 has no such address: kCVSErrRequestFailed. */
+/*
+ * Where a device sits on its controller. Two kinds of logical drive have no such address, and reading it sends
+ * nothing: one above 255 answers kCVSErrRequestFailed, and an external one, behind a SAS host controller,
+ * kCVSErrNotSupported.
+ */
 typedef struct _CORVANE_SCSI_ADDRESSING_INFO {
     CORVANE_U8 bus;
     CORVANE_U8 target;

@@ -155,19 +155,31 @@ TEST_F(SasArray, AsksAnExternalVolumeAtItsOwnAddressWhetherItIsThere)
     EXPECT_EQ(presenceRead(volumes[0]), Texts({"00 00 07 40 01 00 00 00 | 12 00 00 00 24 00"}));
     EXPECT_EQ(presenceRead(volumes[1]), Texts({"01 00 07 40 01 00 00 00 | 12 00 00 00 24 00"}));
 
+    // What the first volume's address answers with: the volume's own product text, the text by which the
+    // controller's own volumes show among the external ones, or nothing, since the volume has gone.
+    const char* const asItself = "QRT2300sa";
+    const char* const asTheControllersOwn = "LOGICAL VOLUME";
+    const char* const gone = nullptr;
     const auto attached = ciss.externalVolumes;
-    for (const auto& [localDriveThere, firstVolumeThere, absent] :
-         {std::tuple{true, true, "0 0 0"}, {false, true, "1 0 0"}, {true, false, "0 1 0"}, {false, false, "1 1 0"}}) {
+    for (const auto& [localDriveThere, firstVolume, absent] : {std::tuple{true, asItself, "0 0 0"},
+                                                               {false, asItself, "1 0 0"},
+                                                               {true, gone, "0 1 0"},
+                                                               {false, gone, "1 1 0"},
+                                                               {true, asTheControllersOwn, "0 1 0"}}) {
         firmware.logicalDrives.clear();
         if (localDriveThere)
             firmware.addLogicalDrive(0);
         ciss.externalVolumes = attached;
-        if (!firstVolumeThere)
+        if (firstVolume)
+            attached.front().target->product = firstVolume;
+        else
             ciss.externalVolumes.pop_front();
         std::string seen;
         for (const Object& drive : {local, volumes[0], volumes[1]})
             seen += (seen.empty() ? "" : " ") + std::to_string(drive.info<CORVANE_PRESENCE_INFO>(0xEE).absent);
-        EXPECT_EQ(seen, absent) << "local drive there: " << localDriveThere << ", first volume: " << firstVolumeThere;
+        EXPECT_EQ(seen, absent) << "local drive there: " << localDriveThere
+                                << ", first volume answering: " << (firstVolume ? firstVolume : "nothing");
+        EXPECT_EQ(presenceRead(volumes[0]), Texts({"00 00 07 40 01 00 00 00 | 12 00 00 00 24 00"}));
     }
 }
 

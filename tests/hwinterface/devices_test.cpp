@@ -208,26 +208,28 @@ bool findsController(const sim::Control& control)
            signatureTimeoutAndCode == "51 52 56 4D 26 50 00 00 B4 00 00 00 05 00 00 00";
 }
 
+// Every controller, logical disk, physical disk and tape of the class, with the status of its enumeration.
+std::vector<std::pair<CORVANE_HANDLE, CORVANE_STATUS>> everyDeviceOf(const Object& arrays)
+{
+    std::vector<std::pair<CORVANE_HANDLE, CORVANE_STATUS>> devices;
+    for (const uint32_t type : {CV_OBJ_HOST_CONTROLLER, CV_OBJ_LOGICAL_DISK, CV_OBJ_PHYSICAL_DISK, CV_OBJ_TAPE}) {
+        Object device{};
+        for (uint32_t index = 0;; ++index) {
+            const CORVANE_STATUS status = arrays.enumerate(type, index, &device);
+            if (!device.handle)
+                break;
+            devices.emplace_back(device.handle, status);
+        }
+    }
+    return devices;
+}
+
 TYPED_TEST(EitherGroup, KeepsItsNameWhenItMissesTheRequestForItsSerialNumber)
 {
     this->firmware.addLogicalDrive(1);
     this->firmware.addPhysicalDrives({18});
     this->firmware.nonDiskDevices[21] = 1;
-    // Every device of the class, with its status, as a refresh finds them.
-    const auto everyDevice = [this] {
-        const Object arrays = this->refreshed(CV_OBJ_HOST_ARRAY);
-        std::vector<std::pair<CORVANE_HANDLE, CORVANE_STATUS>> devices;
-        for (const uint32_t type : {CV_OBJ_HOST_CONTROLLER, CV_OBJ_LOGICAL_DISK, CV_OBJ_PHYSICAL_DISK, CV_OBJ_TAPE}) {
-            Object device{};
-            for (uint32_t index = 0;; ++index) {
-                const CORVANE_STATUS status = arrays.enumerate(type, index, &device);
-                if (!device.handle)
-                    break;
-                devices.emplace_back(device.handle, status);
-            }
-        }
-        return devices;
-    };
+    const auto everyDevice = [this] { return everyDeviceOf(this->refreshed(CV_OBJ_HOST_ARRAY)); };
 
     sim::Server& simulated = this->server;
     const struct {
@@ -265,6 +267,32 @@ TYPED_TEST(EitherGroup, KeepsItsNameWhenItMissesTheRequestForItsSerialNumber)
             EXPECT_EQ(status, kCVSInfoNoErr);
         miss();
         EXPECT_EQ(everyDevice(), before);
+    }
+}
+
+TYPED_TEST(EitherGroup, ControllersOnTwoPortsEachKeepTheirOwnNameWhenTheyMissTheRequest)
+{
+    sim::ArrayFirmware& first = this->firmware;
+    sim::ArrayFirmware& second = this->server.template add<TypeParam>(sim::scsiPort(5)).firmware;
+    second.serialNumber = "OTHER-SERIAL"; // with the same serial number, one text kept for both would do
+    for (sim::ArrayFirmware* each : {&first, &second}) {
+        each->addLogicalDrive(1);
+        each->addPhysicalDrives({18});
+        each->nonDiskDevices[21] = 1;
+    }
+    const auto before = everyDeviceOf(this->refreshed(CV_OBJ_HOST_ARRAY));
+    ASSERT_EQ(before.size(), 8U);
+    for (const auto& [handle, status] : before)
+        EXPECT_EQ(status, kCVSInfoNoErr);
+
+    // One misses and then the other, so that whichever port is asked first, each must be named by its own
+    // port's last answer and not by the one that came last.
+    for (sim::ArrayFirmware* missing : {&first, &second}) {
+        SCOPED_TRACE("missed by " + missing->serialNumber);
+        first.rejectedCommands.clear();
+        second.rejectedCommands.clear();
+        missing->rejectedCommands = {0x66};
+        EXPECT_EQ(everyDeviceOf(this->refreshed(CV_OBJ_HOST_ARRAY)), before);
     }
 }
 
