@@ -36,7 +36,7 @@ void waitUntil(std::string_view awaited, const std::function<bool()>& condition,
 
 // A thread of the test's own, for work that may get stuck in the library. Its join first waits, as `eventually`
 // does, for the work to end, so that work which never ends fails the test with a message that names it, at the
-// join; should the join then hang, the run ends after kPatience. If the test has not joined it, it is joined so as it
+// join; should the join then hang, the run ends after kPatience. If the test has not joined it, it is joined as it
 // is destroyed, and the failure is put where it was started.
 class TestThread {
 public:
