@@ -62,7 +62,9 @@ public:
             take(walk, now);
         } else {
             m_firstSlotSeen = m_slotsWritten + 1;
+            m_isFirstReadingTorn = m_count != m_index;
             m_isFirstReadingCountFirst = m_count > m_index;
+            m_newestDelivered = std::min(m_index, m_count); // as good as delivered: they came before it
         }
         m_hasFirstReading = true;
         m_lastReading = now;
@@ -77,7 +79,8 @@ public:
     std::bitset<kMostEvents + 1> lost() const { return m_due & ~m_delivered; }
     // A poll found the reader a whole ring behind, but for one slot.
     bool wasCrowded() const { return m_wasCrowded; }
-    // The first reading fell after an event's count and before its index.
+    // The first reading fell between an event's two numbers, or after its count and before its index.
+    bool isFirstReadingTorn() const { return m_isFirstReadingTorn; }
     bool isFirstReadingCountFirst() const { return m_isFirstReadingCountFirst; }
     uint32_t newestEvent() const { return m_slotsWritten; }
     // Every walk was what the numbers give as they stand, from the reading before: no more slots than were counted,
@@ -135,6 +138,7 @@ private:
     EventRing::Reading m_lastReading;
     bool m_hasFirstReading = false;
     uint32_t m_firstSlotSeen = 0; // the first event whose slot the first reading had not seen written
+    bool m_isFirstReadingTorn = false;
     bool m_isFirstReadingCountFirst = false;
 
     std::array<Step, 3 * kMostEvents + kMostPolls + 4> m_steps{};
@@ -253,16 +257,18 @@ TEST(EventRing, DeliversEveryEventOnceAndInOrderWhereverThePollsFall)
 }
 
 // A first reading may fall between the two writes, and then the count that the reader keeps is one off. A reading
-// that shows it two off is taken to mend it, from five slots on, but until then a reader that is nearly a whole ring
-// behind cannot tell the oldest slot from the newest. Smaller rings cannot show it at all.
+// that shows it two off mends it, from five slots on; until then a reader nearly a whole ring behind cannot tell the
+// oldest slot from the newest, and after a reading between a count and its index the newest event may wait for the
+// next. A ring of four cannot tell two off one way from two off the other, and may lose an event, but reads no slot
+// that no event filled. On a ring of three, two off is one off the other way, and nothing is promised.
 TEST(EventRing, RecoversFromAFirstReadingBetweenTheTwoWrites)
 {
-    for (uint32_t ringSize = 5; ringSize <= kLargestRing; ++ringSize) {
-        forEveryCourse(ringSize, FirstReading::anywhere, [](const Course& course) {
+    for (uint32_t ringSize = 4; ringSize <= kLargestRing; ++ringSize) {
+        forEveryCourse(ringSize, FirstReading::anywhere, [ringSize](const Course& course) {
             if (testing::Test::HasFailure())
                 return;
             EXPECT_FALSE(course.hasReadAnEmptySlot()) << "a slot that no event filled, " << course.describe();
-            if (course.wasCrowded())
+            if (ringSize < 5 || (course.wasCrowded() && course.isFirstReadingTorn()))
                 return;
             EXPECT_TRUE(course.isInOrder()) << "an event twice or out of order, " << course.describe();
             std::bitset<kMostEvents + 1> lost = course.lost();
