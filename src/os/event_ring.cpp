@@ -13,10 +13,10 @@ constexpr uint64_t kLeastTellingRing = 3;
 // delivered count is one off, which a first reading that fell between the two writes leaves behind.
 constexpr uint64_t kLeastMendingRing = 5;
 
-// Which of `counted + offset` for the offsets given the index's move can mean: it is the number of slots that the
-// index passed, so it is congruent to the move, and it is not below 0.
-std::optional<int64_t> offsetMeant(uint64_t counted, uint64_t moved, uint64_t ringSize,
-                                   std::initializer_list<int64_t> offsets)
+// The first of the offsets given for which `counted + offset` can be the number of slots that the index passed: it is
+// congruent to the index's move, and not below 0.
+std::optional<int64_t> fittingOffset(uint64_t counted, uint64_t moved, uint64_t ringSize,
+                                     std::initializer_list<int64_t> offsets)
 {
     for (const int64_t offset : offsets) {
         const uint64_t meant = counted + static_cast<uint64_t>(offset);
@@ -51,9 +51,9 @@ EventRing::Walk EventRing::follow(const Reading& now)
     // one apart, so the index means one event more, as many, or one fewer.
     uint64_t counted = now.m_eventCount - m_deliveredCount;
     const uint64_t moved = (now.m_currentFifoIndex + ringSize - m_nextSlot) % ringSize;
-    std::optional<int64_t> offset = offsetMeant(counted, moved, ringSize, {-1, 0, 1});
+    std::optional<int64_t> offset = fittingOffset(counted, moved, ringSize, {-1, 0, 1});
     if (!offset && ringSize >= kLeastMendingRing) {
-        const std::optional<int64_t> twoOff = offsetMeant(counted, moved, ringSize, {-2, 2});
+        const std::optional<int64_t> twoOff = fittingOffset(counted, moved, ringSize, {-2, 2});
         if (twoOff && (*twoOff < 0 || m_deliveredCount > 0)) {
             if (*twoOff < 0)
                 ++m_deliveredCount;
@@ -74,7 +74,8 @@ EventRing::Walk EventRing::follow(const Reading& now)
     const uint64_t newest = counted == indexed ? counted + 1 : std::max(counted, indexed);
     const uint64_t oldestLeft = newest > ringSize ? newest - ringSize + 1 : 1;
     const Walk walk{.m_first = m_nextSlot + oldestLeft - 1,
-                    .m_count = delivered >= oldestLeft ? delivered - oldestLeft + 1 : 0};
+                    .m_count = delivered >= oldestLeft ? delivered - oldestLeft + 1 : 0,
+                    .m_ringSize = now.m_wrapBoundary};
     m_lastReading = now;
     m_nextSlot = static_cast<uint32_t>((m_nextSlot + delivered) % ringSize);
     m_deliveredCount += static_cast<uint32_t>(delivered);
@@ -85,7 +86,7 @@ EventRing::Walk EventRing::followAsTheyStand(const Reading& now)
 {
     const uint64_t ringSize = now.m_wrapBoundary;
     const uint32_t added = now.m_eventCount - m_deliveredCount;
-    Walk walk{.m_first = m_nextSlot, .m_count = std::min<uint64_t>(added, ringSize)};
+    Walk walk{.m_first = m_nextSlot, .m_count = std::min<uint64_t>(added, ringSize), .m_ringSize = now.m_wrapBoundary};
     // The writer has lapped the old position, or it is no position.
     if (walk.m_count == ringSize || walk.m_first >= ringSize)
         walk.m_first = now.m_currentFifoIndex + ringSize - walk.m_count;

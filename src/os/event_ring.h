@@ -15,7 +15,10 @@ constexpr uint32_t kInvalidLogValue = 0xFFFFFFFF;
 // slots that both numbers vouch for are delivered, and the rest wait for the reading that completes them.
 //
 // A reading taken as it stands, the first above all, may itself fall between the two writes, and leave the kept
-// count one off. A ring of five slots or more shows that in a later reading, and the count is mended then.
+// count one off. On a ring of five slots or more, a later reading torn the other way shows that, and the count is
+// mended then. A driver that always writes its count first tears no reading the other way, so after a first reading
+// between its count and its index, each later event waits for the next one, for as long as the reader follows the
+// ring.
 class EventRing {
 public:
     // The numbers of one reading.
@@ -28,10 +31,12 @@ public:
         bool operator==(const Reading&) const = default;
     };
 
-    // The slots to read, oldest first: `m_count` of them from `m_first` on, which counts on past the end of the ring.
+    // The slots to read, oldest first: `m_count` of them from `m_first` on, which counts on past the end of the ring
+    // of `m_ringSize` slots.
     struct Walk {
         uint64_t m_first = 0;
         uint64_t m_count = 0;
+        uint32_t m_ringSize = 0;
     };
 
     const Reading& lastReading() const { return m_lastReading; }

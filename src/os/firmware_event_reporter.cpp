@@ -4,9 +4,11 @@
 #include "base/text.h"
 #include "os/event_logs.h"
 #include "os/event_ring.h"
+#include "os/steady_reading.h"
 #include "os/windows_port.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -16,10 +18,7 @@ namespace {
 using Changes = std::list<ChangeReporter::FwEventChange>;
 using DeviceText = std::function<std::string()>;
 using SlotLogger = std::function<void()>;
-
-// Far more slots than a real ring has. A damaged log can claim billions, which would hold the event lock for hours
-// and fill the disk with log lines, so only the newest are read.
-constexpr uint64_t kLongestWalk = 0x10000;
+using Number = RingReads::Number;
 
 struct Controller {
     uint32_t m_scsiPort = kInvalidLogValue;
@@ -39,74 +38,104 @@ Controller lastSeen(const Controllers& previous, const std::string& keyName)
     return found == previous.end() ? Controller{} : found->second;
 }
 
-// Reads the slots of a walk, oldest first.
-void readSlots(const RegistryKey& key, const EventRing::Walk& walk, uint32_t ringSize, const DeviceText& device,
-               const SlotLogger& logSlot, Changes* changes)
+// Reads a ring in a controller's key steadily, with `takeNumbers` reading its other numbers and saying what they make
+// of it.
+std::optional<SteadyReading> readRing(const RegistryKey& key, EventRing* ring,
+                                      const decltype(RingReads::m_takeNumbers)& takeNumbers)
 {
-    const std::string text = walk.m_count > 0 ? device() : std::string();
-    const uint64_t end = walk.m_first + walk.m_count;
-    for (uint64_t slot = end - std::min(walk.m_count, kLongestWalk); slot < end; ++slot) {
-        logSlot();
-        const std::string name = formatText("EventDataBuffer%02d", static_cast<int>(slot % ringSize));
-        ChangeReporter::FwEventChange change{.m_device = text};
-        if (const auto length = key.read(name.c_str(), change.m_data)) {
-            change.m_length = *length;
-            changes->push_back(std::move(change));
-        }
-    }
+    const RingReads reads{
+        .m_readCount = [&] { return key.number("EventCount"); },
+        .m_readIndex = [&] { return key.number("CurrentFifoIndex"); },
+        .m_takeNumbers = takeNumbers,
+        .m_readSlot =
+            [&](uint32_t slot, ChangeReporter::FwEventChange* event) {
+                const std::string name = formatText("EventDataBuffer%02d", static_cast<int>(slot));
+                const std::optional<uint32_t> length = key.read(name.c_str(), event->m_data);
+                event->m_length = length.value_or(0);
+                return length.has_value();
+            },
+    };
+    return readSteadily(reads, ring);
 }
 
-// Takes over those of a controller's numbers that can be read, and reads the slots they tell of. True when they are
-// all valid and tell of new events, which they never do for a controller seen for the first time.
+// Logs each slot of a reading's walk, readable or not, and hands on the events of those that could be read.
+void deliver(SteadyReading reading, const DeviceText& device, const SlotLogger& logSlot, Changes* changes)
+{
+    for (uint64_t slot = 0; slot < reading.m_walk.m_count; ++slot)
+        logSlot();
+    if (reading.m_events.empty())
+        return;
+    const std::string text = device();
+    for (ChangeReporter::FwEventChange& event : reading.m_events)
+        event.m_device = text;
+    changes->splice(changes->end(), reading.m_events);
+}
+
+// Takes over those of a controller's numbers that can be read, and delivers the slots they tell of. True when they
+// are all valid and tell of new events, which they never do for a controller seen for the first time, or when they
+// kept moving while they were read, and were left for the next poll.
 bool advance(Controller* controller, const RegistryKey& key, const DeviceText& device, const SlotLogger& logSlot,
              Changes* changes)
 {
     const EventRing::Reading before = controller->m_ring.lastReading();
-    EventRing::Reading now = before;
-    bool isValid = true;
-    const auto take = [&](const char* name, uint32_t* field) {
-        const auto value = key.number(name);
-        *field = value.value_or(*field);
-        isValid = isValid && value && *value != kInvalidLogValue;
+    Number port;
+    bool hasNewEvents = false;
+    const auto takeNumbers = [&](Number count, Number index, EventRing* ring) {
+        const Number wrapBoundary = key.number("WrapBoundary");
+        port = key.number("ScsiPortNumber");
+        const EventRing::Reading now{.m_currentFifoIndex = index.value_or(before.m_currentFifoIndex),
+                                     .m_eventCount = count.value_or(before.m_eventCount),
+                                     .m_wrapBoundary = wrapBoundary.value_or(before.m_wrapBoundary)};
+        const std::array<Number, 4> numbers{port, index, count, wrapBoundary};
+        const bool isValid = std::all_of(numbers.begin(), numbers.end(),
+                                         [](Number value) { return value && *value != kInvalidLogValue; });
+        const bool isComparable =
+            isValid && now.m_eventCount >= before.m_eventCount && now.m_wrapBoundary == before.m_wrapBoundary;
+        hasNewEvents = isComparable && now.m_eventCount > before.m_eventCount;
+        // Followed even when the count stands still, since events that the last reading held back may be due.
+        if (isComparable && now.isIndexInRing())
+            return ring->follow(now);
+        ring->restart(now);
+        return EventRing::Walk{};
     };
-    take("ScsiPortNumber", &controller->m_scsiPort);
-    take("CurrentFifoIndex", &now.m_currentFifoIndex);
-    take("EventCount", &now.m_eventCount);
-    take("WrapBoundary", &now.m_wrapBoundary);
-    const bool isComparable =
-        isValid && now.m_eventCount >= before.m_eventCount && now.m_wrapBoundary == before.m_wrapBoundary;
-    // Followed even when the count stands still, since events that the last reading held back may be due.
-    if (isComparable && now.isIndexInRing())
-        readSlots(key, controller->m_ring.follow(now), now.m_wrapBoundary, device, logSlot, changes);
-    else
-        controller->m_ring.restart(now);
-    return isComparable && now.m_eventCount > before.m_eventCount;
-}
-
-// An index that a target lacks reads as 0, and a wrap boundary as the index.
-EventRing::Reading readTargetRing(const RegistryKey& key)
-{
-    EventRing::Reading reading;
-    reading.m_currentFifoIndex = key.number("CurrentFifoIndex").value_or(0);
-    reading.m_wrapBoundary = key.number("WrapBoundary").value_or(reading.m_currentFifoIndex);
-    reading.m_eventCount = key.number("EventCount").value_or(kInvalidLogValue);
-    return reading;
+    std::optional<SteadyReading> reading = readRing(key, &controller->m_ring, takeNumbers);
+    if (!reading)
+        return true;
+    controller->m_scsiPort = port.value_or(controller->m_scsiPort);
+    deliver(std::move(*reading), device, logSlot, changes);
+    return hasNewEvents;
 }
 
 void pollRemoteTargets(const CissLog& log, const RegistryKey& hostKey, Controller* host, Changes* changes)
 {
     forEachRemoteTarget(log, hostKey, [&](const std::string& name, const RegistryKey& key) {
-        const EventRing::Reading now = readTargetRing(key);
-        if (now.m_eventCount == kInvalidLogValue)
-            return; // Taken for a count that fell, it would have the next poll deliver old events again.
-        const auto [target, isNew] = host->m_remoteTargets.try_emplace(name);
-        if (isNew) {
-            target->second.restart(now);
+        const auto found = host->m_remoteTargets.find(name);
+        const bool isNew = found == host->m_remoteTargets.end();
+        EventRing ring = isNew ? EventRing() : found->second;
+        bool isCounted = false;
+        // An index that a target lacks reads as 0, and a wrap boundary as the index.
+        const auto takeNumbers = [&](Number count, Number index, EventRing* followed) {
+            const EventRing::Reading now{.m_currentFifoIndex = index.value_or(0),
+                                         .m_eventCount = count.value_or(kInvalidLogValue),
+                                         .m_wrapBoundary = key.number("WrapBoundary").value_or(index.value_or(0))};
+            // Taken for a count that fell, a count that cannot be read would have the next poll deliver old events
+            // again.
+            isCounted = now.m_eventCount != kInvalidLogValue;
+            if (!isCounted)
+                return EventRing::Walk{};
+            if (isNew) {
+                followed->restart(now);
+                return EventRing::Walk{};
+            }
+            return followed->follow(now);
+        };
+        std::optional<SteadyReading> reading = readRing(key, &ring, takeNumbers);
+        if (!reading || !isCounted)
             return;
-        }
+        host->m_remoteTargets.insert_or_assign(name, ring);
         const auto device = [&] { return makeScsiPortName(host->m_scsiPort); };
         const auto logSlot = [&] { CV_LOG(name, ":   Subdevice has generated a FW event"); };
-        readSlots(key, target->second.follow(now), now.m_wrapBoundary, device, logSlot, changes);
+        deliver(std::move(*reading), device, logSlot, changes);
     });
 }
 
@@ -117,7 +146,8 @@ Controllers pollCissFwEvents(const CissLog& log, const Controllers& previous, Ch
         Controller& host = hosts[name] = lastSeen(previous, name);
         const auto device = [&] { return makeScsiPortName(host.m_scsiPort); };
         const auto logSlot = [&] { CV_LOG(name, ":   Host device has generated a FW event"); };
-        // The events of its targets wait for a poll in which the host has none.
+        // The events of its targets wait for a poll in which the host has none, and for one in which its numbers
+        // stood still.
         if (!advance(&host, key, device, logSlot, changes))
             pollRemoteTargets(log, key, &host, changes);
     });

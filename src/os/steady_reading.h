@@ -1,0 +1,51 @@
+#pragma once
+
+#include "os/change_reporter.h"
+#include "os/event_ring.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <optional>
+
+namespace OperatingSystem {
+
+// The reads that a poll makes of one ring, each of one registry value. The driver may write between any two of them.
+struct RingReads {
+    using Number = std::optional<uint32_t>;
+
+    std::function<Number()> m_readCount;
+    std::function<Number()> m_readIndex;
+    // Reads the ring's other numbers, and makes of them, with the count and index read, what the poll takes: `ring`
+    // is a copy of the ring as the poll found it, to follow or restart. Gives the slots to read.
+    std::function<EventRing::Walk(Number count, Number index, EventRing* ring)> m_takeNumbers;
+    // Reads the slot at this place in the ring into `event`. False when it cannot be read.
+    std::function<bool(uint32_t slot, ChangeReporter::FwEventChange* event)> m_readSlot;
+};
+
+// What a reading of a ring delivers: the slots it walked, and the events of those that could be read, oldest first.
+struct SteadyReading {
+    EventRing::Walk m_walk;
+    std::list<ChangeReporter::FwEventChange> m_events;
+};
+
+// The number of times a poll reads a ring whose numbers keep moving before it leaves the ring for the next poll.
+constexpr int kMostReadingsOfARing = 3;
+
+// Far more slots than a real ring has. A damaged log can claim billions, which would hold the event lock for hours
+// and fill the disk with log lines, so only the newest are read.
+constexpr uint64_t kLongestWalk = 0x10000;
+
+// Reads the count, the index and the rest of the numbers, then the slots they give, and then the index and the count
+// again, and takes the reading only when both read as they did before. For each event a driver writes its slot and
+// then its index and its count, so while the count stands still it can write at most the index of the event last
+// counted, the next event's slot and that event's index. An index that reads the same on both sides of the slots
+// puts those writes of the index outside the slots' reads. So the numbers and the slots are as they stood when the
+// index was first read, but for the next event's slot, which lies at the index and which a ring whose numbers
+// agree does not deliver.
+//
+// Then `ring` follows the reading, and its slots are returned. When the numbers moved in every reading, nothing is
+// returned, and `ring` is left as it was for the next poll.
+std::optional<SteadyReading> readSteadily(const RingReads& reads, EventRing* ring);
+
+} // namespace OperatingSystem
