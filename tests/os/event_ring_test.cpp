@@ -1,149 +1,312 @@
 // The reading of a driver's ring of firmware events, against every way that a small writer and its reader can go.
 
 #include "os/event_ring.h"
+#include "os/steady_reading.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <bitset>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using OperatingSystem::EventRing;
+using OperatingSystem::RingReads;
+using OperatingSystem::SteadyReading;
 
 constexpr uint32_t kLargestRing = 6;
-constexpr uint32_t kMostEvents = 7;
-constexpr uint32_t kMostPolls = 4; // besides the first reading and the three after the writer is done
+constexpr uint32_t kLargestScriptedRing = 16;
+constexpr uint32_t kMostEvents = 31; // of a course that a test writes out
 constexpr uint32_t kFirstCount = 10;
 
-// What happened, in order: a driver's writes and a reader's polls.
-enum class Step : uint8_t { slot, index, count, poll };
-
-// A driver that writes events into a ring from slot 0 on, and a reader that polls it. For each event the driver
-// writes the slot, and then the ring's index and its count, one after the other. Events are numbered from 1, and a
-// slot that no event filled holds 0.
-class Course {
+// What a course did, written down only when a course is run again to show how it failed.
+class Trace {
 public:
-    explicit Course(uint32_t ringSize) : m_ringSize(ringSize) {}
+    explicit Trace(bool isKept) : m_isKept(isKept) {}
+
+    void add(const char* what, std::optional<uint32_t> number = std::nullopt)
+    {
+        if (m_isKept)
+            m_text += std::string(" ") + what + (number ? std::to_string(*number) : "");
+    }
+
+    const std::string& text() const { return m_text; }
+
+private:
+    bool m_isKept;
+    std::string m_text;
+};
+
+// A driver that writes events into a ring from slot 0 on. For each event it writes the slot, and then the ring's
+// index and its count, in either order. Events are numbered from 1, and a slot that no event filled holds 0.
+class Driver {
+public:
+    Driver(uint32_t ringSize, Trace* trace) : m_ringSize(ringSize), m_trace(trace) {}
 
     uint32_t ringSize() const { return m_ringSize; }
     uint32_t slotsWritten() const { return m_slotsWritten; }
-    bool isBetweenEvents() const { return m_index == m_slotsWritten && m_count == m_slotsWritten; }
-    bool hasFirstReading() const { return m_hasFirstReading; }
+    // How many events have had their index written, and their count.
+    uint32_t indexed() const { return m_indexed; }
+    uint32_t counted() const { return m_counted; }
+    uint32_t slot(uint32_t place) const { return m_slots.at(place); }
 
-    void writeSlot()
+    // Each writes what must come before it, and then itself.
+    void writeSlotOf(uint32_t event)
     {
-        m_slots.at(m_slotsWritten % m_ringSize) = m_slotsWritten + 1;
-        ++m_slotsWritten;
-        record(Step::slot);
+        while (m_slotsWritten < event) {
+            writeIndexAndCount(m_slotsWritten);
+            m_slots.at(m_slotsWritten % ringSize()) = m_slotsWritten + 1;
+            m_trace->add("s", ++m_slotsWritten);
+        }
     }
 
-    void writeIndex()
+    void writeIndexOf(uint32_t event)
     {
-        ++m_index;
-        record(Step::index);
+        writeSlotOf(event);
+        if (m_indexed < event)
+            m_trace->add("i", m_indexed = event);
     }
 
-    void writeCount()
+    void writeCountOf(uint32_t event)
     {
-        ++m_count;
-        record(Step::count);
+        writeSlotOf(event);
+        if (m_counted < event)
+            m_trace->add("c", m_counted = event);
     }
+
+    // Writes the events up to this one whole.
+    void writeIndexAndCount(uint32_t event)
+    {
+        writeIndexOf(event);
+        writeCountOf(event);
+    }
+
+    // All that the driver's next writes depend on.
+    void addState(std::u32string* state) const
+    {
+        state->append(m_slots.begin(), m_slots.begin() + m_ringSize);
+        state->append({m_slotsWritten, m_indexed, m_counted});
+    }
+
+private:
+    uint32_t m_ringSize;
+    std::array<uint32_t, kLargestScriptedRing> m_slots{};
+    uint32_t m_slotsWritten = 0;
+    uint32_t m_indexed = 0;
+    uint32_t m_counted = 0;
+    Trace* m_trace;
+};
+
+// What a poll reads, one registry value at a time. The wrap boundary never changes, so no write matters to it.
+enum class Read { count, index, slot };
+
+// A read of the reader's, and where it falls in its reading.
+struct ReadPoint {
+    Read m_read;
+    uint32_t m_place = 0;          // the slot read
+    bool m_isSecondRead = false;   // of the count or the index, after the slots
+    uint32_t m_reading = 0;        // of those in the poll, from 1
+    uint32_t m_firstIndexRead = 0; // once the numbers are taken, as the driver had them then
+    uint32_t m_firstCountRead = 0;
+};
+
+// Has the driver write, before a read of the reader's, whatever it writes at that point of a course.
+using Interleaving = std::function<void(Driver& driver, const ReadPoint& read)>;
+
+// A reader that polls a driver's ring as the library does, while the driver writes between its reads.
+class Course {
+public:
+    Course(uint32_t ringSize, bool isTraced)
+        : m_trace(isTraced), m_driver(ringSize, &m_trace), m_deliveredText(isTraced)
+    {}
+
+    Driver& driver() { return m_driver; }
+    const Driver& driver() const { return m_driver; }
+    uint32_t ringSize() const { return m_driver.ringSize(); }
+    void interleave(Interleaving interleaving) { m_interleaving = std::move(interleaving); }
 
     void poll()
     {
-        record(Step::poll);
-        const EventRing::Reading now{.m_currentFifoIndex = m_index % m_ringSize,
-                                     .m_eventCount = kFirstCount + m_count,
-                                     .m_wrapBoundary = m_ringSize};
-        const EventRing::Walk walk = m_ring.follow(now);
-        if (m_hasFirstReading) {
-            take(walk, now);
-        } else {
-            m_firstSlotSeen = m_slotsWritten + 1;
-            m_isFirstReadingTorn = m_count != m_index;
-            m_isFirstReadingCountFirst = m_count > m_index;
-            m_newestDelivered = std::min(m_index, m_count); // as good as delivered: they came before it
+        m_trace.add("|");
+        m_readingsInThePoll = 0;
+        const std::optional<SteadyReading> reading = OperatingSystem::readSteadily(reads(), &m_ring);
+        if (!reading) {
+            m_trace.add("(left for the next poll)");
+            return;
         }
+        if (m_hasFirstReading)
+            take(*reading);
+        else
+            takeFirst();
         m_hasFirstReading = true;
-        m_lastReading = now;
+        m_lastReading = m_takenReading;
     }
 
     // Every event delivered after those before it, and once.
     bool isInOrder() const { return m_isInOrder; }
     bool hasReadAnEmptySlot() const { return m_hasReadAnEmptySlot; }
-    // Those that were due and never came. An event is due once a poll has seen both of its writes, and its slot not
-    // yet written over. Where the numbers agree, the writer may already be filling the slot at the index, so an
-    // event there, the oldest of a full ring, is not due.
+    // Those that were due and never came. An event is due once a reading that was taken counts it and indexes it,
+    // and its slot is not yet written over. Where the numbers agree, the driver may already be filling the slot at
+    // the index, so an event there, the oldest of a full ring, is not due.
     std::bitset<kMostEvents + 1> lost() const { return m_due & ~m_delivered; }
-    // A poll found the reader a whole ring behind, but for one slot.
+    // A reading found the reader a whole ring behind, but for one slot.
     bool wasCrowded() const { return m_wasCrowded; }
     // The first reading fell between an event's two numbers, or after its count and before its index.
     bool isFirstReadingTorn() const { return m_isFirstReadingTorn; }
     bool isFirstReadingCountFirst() const { return m_isFirstReadingCountFirst; }
-    uint32_t newestEvent() const { return m_slotsWritten; }
     // Every walk was what the numbers give as they stand, from the reading before: no more slots than were counted,
     // and none past the index, unless the count laps the ring, and then all of it.
     bool wasReadAsItStands() const { return m_wasReadAsItStands; }
+    // The events delivered, a poll's after a bar: " | 1 2 | | 3".
+    const std::string& delivered() const { return m_deliveredText.text(); }
+
+    // All that the rest of the course depends on, and all that its checks look at.
+    std::u32string state() const
+    {
+        std::u32string state;
+        state.reserve(48);
+        m_driver.addState(&state);
+        static_assert(std::has_unique_object_representations_v<EventRing>);
+        std::array<char32_t, sizeof(EventRing) / sizeof(char32_t)> ring{};
+        std::memcpy(ring.data(), &m_ring, sizeof ring);
+        state.append(ring.begin(), ring.end());
+        state.append({m_lastReading.m_currentFifoIndex, m_lastReading.m_eventCount, m_hasFirstReading, m_firstSlotSeen,
+                      m_isFirstReadingTorn, m_isFirstReadingCountFirst, m_newestDelivered,
+                      static_cast<char32_t>(m_delivered.to_ulong()), static_cast<char32_t>(m_due.to_ulong()),
+                      m_isInOrder, m_hasReadAnEmptySlot, m_wasCrowded, m_wasReadAsItStands});
+        return state;
+    }
 
     std::string describe() const
     {
-        std::string text = "a ring of " + std::to_string(m_ringSize) + ":";
-        for (size_t i = 0; i < m_stepCount; ++i)
-            text += std::string(" ") + "sicp"[static_cast<int>(m_steps.at(i))];
-        return text + " (s: a slot written, i: the index, c: the count, p: a poll); delivered:" + m_deliveredText;
+        return "a ring of " + std::to_string(ringSize()) + ":" + m_trace.text() +
+               " (sN, iN, cN: event N's slot, index or count written; C, I, S: the count, the index or slot S read; "
+               "|: a poll); delivered:" +
+               m_deliveredText.text();
     }
 
 private:
-    void record(Step step) { m_steps.at(m_stepCount++) = step; }
-
-    void take(const EventRing::Walk& walk, const EventRing::Reading& now)
+    RingReads reads()
     {
-        m_wasCrowded = m_wasCrowded || m_slotsWritten + 1 >= m_newestDelivered + m_ringSize;
-        for (uint32_t event = m_firstSlotSeen; event <= std::min(m_index, m_count); ++event) {
-            const bool isThere = m_slotsWritten < event + m_ringSize;
-            const bool isAtTheIndex = m_index == m_count && m_count == event + m_ringSize - 1;
-            if (isThere && !isAtTheIndex)
+        return {
+            .m_readCount =
+                [this] {
+                    if (!m_isAfterTheNumbers)
+                        ++m_readingsInThePoll;
+                    beforeRead({.m_read = Read::count, .m_isSecondRead = m_isAfterTheNumbers});
+                    m_isAfterTheNumbers = false;
+                    m_countRead = m_driver.counted();
+                    m_trace.add("C");
+                    return RingReads::Number(kFirstCount + m_countRead);
+                },
+            .m_readIndex =
+                [this] {
+                    beforeRead({.m_read = Read::index, .m_isSecondRead = m_isAfterTheNumbers});
+                    m_indexRead = m_driver.indexed();
+                    m_trace.add("I");
+                    return RingReads::Number(m_indexRead % ringSize());
+                },
+            .m_takeNumbers =
+                [this](RingReads::Number count, RingReads::Number index, EventRing* ring) {
+                    m_numbersTaken = {m_indexRead, m_countRead};
+                    m_isAfterTheNumbers = true;
+                    m_takenReading = {
+                        .m_currentFifoIndex = *index, .m_eventCount = *count, .m_wrapBoundary = ringSize()};
+                    if (m_hasFirstReading)
+                        return ring->follow(m_takenReading);
+                    ring->restart(m_takenReading);
+                    return EventRing::Walk{};
+                },
+            .m_readSlot =
+                [this](uint32_t place, ChangeReporter::FwEventChange* event) {
+                    beforeRead({.m_read = Read::slot, .m_place = place});
+                    const uint32_t number = m_driver.slot(place);
+                    std::memcpy(event->m_data.data(), &number, sizeof number);
+                    event->m_length = sizeof number;
+                    m_trace.add("S", place);
+                    return true;
+                },
+        };
+    }
+
+    void beforeRead(ReadPoint read)
+    {
+        read.m_reading = m_readingsInThePoll;
+        read.m_firstIndexRead = m_numbersTaken.first;
+        read.m_firstCountRead = m_numbersTaken.second;
+        if (m_interleaving)
+            m_interleaving(m_driver, read);
+    }
+
+    void takeFirst()
+    {
+        const auto [indexed, counted] = m_numbersTaken;
+        m_firstSlotSeen = std::max(indexed, counted) + 1;
+        m_isFirstReadingTorn = counted != indexed;
+        m_isFirstReadingCountFirst = counted > indexed;
+        m_newestDelivered = std::min(indexed, counted); // as good as delivered: they came before it
+    }
+
+    void take(const SteadyReading& reading)
+    {
+        // The newest slot that the driver may have written when the reading was taken: that of the event whose
+        // numbers disagree, or where they agree, the next one's.
+        const auto [indexed, counted] = m_numbersTaken;
+        const uint32_t newestWritten = std::max(indexed, counted) + (indexed == counted ? 1 : 0);
+        m_wasCrowded = m_wasCrowded || newestWritten + 1 >= m_newestDelivered + ringSize();
+        for (uint32_t event = m_firstSlotSeen; event <= std::min(indexed, counted); ++event) {
+            if (event + ringSize() > newestWritten)
                 m_due.set(event);
         }
-        m_deliveredText += " |";
-        for (uint64_t slot = walk.m_first; slot < walk.m_first + walk.m_count; ++slot) {
-            const uint32_t event = m_slots.at(static_cast<size_t>(slot % m_ringSize));
+        m_deliveredText.add("|");
+        for (const ChangeReporter::FwEventChange& slot : reading.m_events) {
+            uint32_t event = 0;
+            std::memcpy(&event, slot.m_data.data(), sizeof event);
             m_hasReadAnEmptySlot = m_hasReadAnEmptySlot || event == 0;
             m_isInOrder = m_isInOrder && event > m_newestDelivered;
             m_newestDelivered = std::max(m_newestDelivered, event);
             m_delivered.set(event);
-            m_deliveredText += " " + std::to_string(event);
+            m_deliveredText.add("", event);
         }
-        m_wasReadAsItStands = m_wasReadAsItStands && isAsItStands(walk, now);
+        m_wasReadAsItStands = m_wasReadAsItStands && isAsItStands(reading.m_walk);
     }
 
-    bool isAsItStands(const EventRing::Walk& walk, const EventRing::Reading& now) const
+    bool isAsItStands(const EventRing::Walk& walk) const
     {
+        const EventRing::Reading& now = m_takenReading;
         const uint32_t counted = now.m_eventCount - m_lastReading.m_eventCount;
-        const uint32_t moved = (now.m_currentFifoIndex + m_ringSize - m_lastReading.m_currentFifoIndex) % m_ringSize;
-        if (counted >= m_ringSize)
-            return walk.m_count == m_ringSize && walk.m_first % m_ringSize == now.m_currentFifoIndex;
+        const uint32_t moved = (now.m_currentFifoIndex + ringSize() - m_lastReading.m_currentFifoIndex) % ringSize();
+        if (counted >= ringSize())
+            return walk.m_count == ringSize() && walk.m_first % ringSize() == now.m_currentFifoIndex;
         return walk.m_count == std::min(counted, moved) && walk.m_first == m_lastReading.m_currentFifoIndex;
     }
 
-    uint32_t m_ringSize;
-    std::array<uint32_t, kLargestRing> m_slots{};
-    uint32_t m_slotsWritten = 0;
-    uint32_t m_index = 0; // how many events have had their index written, and their count
-    uint32_t m_count = 0;
+    Trace m_trace;
+    Driver m_driver;
+    Interleaving m_interleaving;
 
     EventRing m_ring;
-    EventRing::Reading m_lastReading;
     bool m_hasFirstReading = false;
-    uint32_t m_firstSlotSeen = 0; // the first event whose slot the first reading had not seen written
+    uint32_t m_indexRead = 0; // as the driver has it, not yet brought into the ring
+    uint32_t m_countRead = 0;
+    bool m_isAfterTheNumbers = false;
+    uint32_t m_readingsInThePoll = 0;
+    std::pair<uint32_t, uint32_t> m_numbersTaken; // index and count, as read before the slots of the last reading
+    EventRing::Reading m_takenReading;
+    EventRing::Reading m_lastReading;
+    uint32_t m_firstSlotSeen = 0; // the first event that the first reading could not have seen whole
     bool m_isFirstReadingTorn = false;
     bool m_isFirstReadingCountFirst = false;
 
-    std::array<Step, 3 * kMostEvents + kMostPolls + 4> m_steps{};
-    size_t m_stepCount = 0;
-    std::string m_deliveredText;
+    Trace m_deliveredText;
     uint32_t m_newestDelivered = 0;
     std::bitset<kMostEvents + 1> m_delivered;
     std::bitset<kMostEvents + 1> m_due;
@@ -153,128 +316,253 @@ private:
     bool m_wasReadAsItStands = true;
 };
 
-enum class FirstReading { beforeTheWrites, anywhere };
-
-// Walks every course of up to seven events, with up to four polls placed anywhere between two writes, and then three
-// polls once the writer is done. An event's order of index and count shows only to a poll that falls between them,
-// so both orders are tried just there; elsewhere they give the same course.
-template <class Check>
-class EveryCourse {
+// The ways a course has taken at its forks. Every course is run again from the start, so that the reader's reads
+// stay the library's own callbacks; the next course takes the next way at the last fork that has one.
+class Forks {
 public:
-    EveryCourse(FirstReading firstReading, const Check& check) : m_firstReading(firstReading), m_check(check) {}
+    // Where a course stands: how many forks it has passed, and the course that first took these ways past them.
+    struct Place {
+        size_t m_depth;
+        size_t m_course;
+    };
 
-    size_t walk(uint32_t ringSize)
+    size_t take(size_t ways)
     {
-        go(Course(ringSize), kMostPolls + 1);
-        return m_courses;
+        if (m_depth == m_taken.size())
+            m_taken.push_back({.m_ways = ways, .m_course = m_course});
+        return m_taken.at(m_depth++).m_way;
+    }
+
+    // Takes the same ways again.
+    void replay() { m_depth = 0; }
+
+    Place place() const { return {m_depth, m_course}; }
+
+    // Whether this course has come the same way as the one that stood at `place`. Once a course takes another way
+    // at a fork, the courses after it take new ways at all the forks past that one, so the fork last changed of
+    // those passed tells.
+    bool hasComeTheWayTo(const Place& place) const
+    {
+        return place.m_depth == m_depth && (m_depth == 0 || m_taken.at(m_depth - 1).m_course <= place.m_course);
+    }
+
+    bool next()
+    {
+        m_taken.resize(m_depth);
+        m_depth = 0;
+        while (!m_taken.empty() && m_taken.back().m_way + 1 == m_taken.back().m_ways)
+            m_taken.pop_back();
+        if (m_taken.empty())
+            return false;
+        ++m_taken.back().m_way;
+        m_taken.back().m_course = ++m_course;
+        return true;
     }
 
 private:
-    void go(const Course& course, uint32_t pollsLeft)
-    {
-        if (course.hasFirstReading() && course.isBetweenEvents())
-            finish(course);
-        if (pollsLeft > 0)
-            polled(course, pollsLeft);
-        if (course.slotsWritten() == kMostEvents || (!course.hasFirstReading() && !mayWriteBeforeTheFirstReading()))
-            return;
-        Course written = course;
-        written.writeSlot();
-        afterTheSlot(written, pollsLeft);
-    }
+    struct Fork {
+        size_t m_way = 0;
+        size_t m_ways;
+        size_t m_course; // the first to take this way
+    };
 
-    void afterTheSlot(const Course& course, uint32_t pollsLeft)
-    {
-        if (pollsLeft > 0)
-            polled(course, pollsLeft, &EveryCourse::afterTheSlot);
-        Course whole = course;
-        whole.writeIndex();
-        whole.writeCount();
-        go(whole, pollsLeft);
-        if (pollsLeft == 0)
-            return;
-        for (const bool isIndexFirst : {true, false}) {
-            Course torn = course;
-            isIndexFirst ? torn.writeIndex() : torn.writeCount();
-            torn.poll();
-            betweenTheNumbers(torn, pollsLeft - 1, isIndexFirst);
-        }
-    }
-
-    void betweenTheNumbers(const Course& course, uint32_t pollsLeft, bool isIndexFirst)
-    {
-        if (pollsLeft > 0) {
-            Course polled = course;
-            polled.poll();
-            betweenTheNumbers(polled, pollsLeft - 1, isIndexFirst);
-        }
-        Course whole = course;
-        isIndexFirst ? whole.writeCount() : whole.writeIndex();
-        go(whole, pollsLeft);
-    }
-
-    void polled(const Course& course, uint32_t pollsLeft,
-                void (EveryCourse::*then)(const Course&, uint32_t) = &EveryCourse::go)
-    {
-        Course next = course;
-        next.poll();
-        (this->*then)(next, pollsLeft - 1);
-    }
-
-    void finish(Course course)
-    {
-        for (int quiet = 0; quiet < 3; ++quiet)
-            course.poll();
-        ++m_courses;
-        m_check(course);
-    }
-
-    bool mayWriteBeforeTheFirstReading() const { return m_firstReading == FirstReading::anywhere; }
-
-    FirstReading m_firstReading;
-    Check m_check;
-    size_t m_courses = 0;
+    std::vector<Fork> m_taken;
+    size_t m_depth = 0;
+    size_t m_course = 0;
 };
 
-template <class Check>
-size_t forEveryCourse(uint32_t ringSize, FirstReading firstReading, const Check& check)
+enum class FirstReading { beforeTheWrites, anywhere };
+
+// Whether the reader will find, whatever the driver writes next, that the numbers moved since it first read them in
+// this reading. A count only grows, and from three slots on, an index that moved cannot come back to where it was
+// while the count stands still.
+bool haveTheNumbersMoved(const Driver& driver, const ReadPoint& read)
 {
-    return EveryCourse<Check>(firstReading, check).walk(ringSize);
+    return driver.counted() != read.m_firstCountRead ||
+           (driver.ringSize() >= 3 && driver.indexed() != read.m_firstIndexRead);
 }
 
-TEST(EventRing, DeliversEveryEventOnceAndInOrderWhereverThePollsFall)
+void write(Driver* driver, Read read, uint32_t event)
+{
+    if (read == Read::count)
+        driver->writeCountOf(event);
+    else if (read == Read::index)
+        driver->writeIndexOf(event);
+    else
+        driver->writeSlotOf(event);
+}
+
+// The driver's next write of what is read, with all that comes before it, or none.
+//
+// A write that comes after a read and before the next read of what it wrote gives the reader what it would give if
+// it came just before that next read, so a course that has the driver write just before each read that it changes
+// stands for all the courses that read the same. The two numbers of one event are written in either order, which
+// only a read between them shows.
+//
+// A reading whose numbers moved is not taken, whatever it read, so once they have, the driver writes nothing more
+// in it. It writes no slot that moves them, and moves them after the slots by the least writes that do; what it
+// would have written besides, it writes before the reads that follow.
+void writeBefore(Driver& driver, const ReadPoint& read, uint32_t mostEvents, Forks& forks)
+{
+    const bool isInTheWindow = read.m_isSecondRead || read.m_read == Read::slot;
+    if (isInTheWindow && haveTheNumbersMoved(driver, read))
+        return;
+    std::array<uint32_t, kMostEvents> events{};
+    size_t ways = 0;
+    const uint32_t written = read.m_read == Read::count   ? driver.counted()
+                             : read.m_read == Read::index ? driver.indexed()
+                                                          : driver.slotsWritten();
+    for (uint32_t event = written + 1; event <= mostEvents; ++event) {
+        if (read.m_read == Read::slot && (event - 1) % driver.ringSize() != read.m_place)
+            continue;
+        bool moves = false;
+        if (isInTheWindow) {
+            Driver trial = driver;
+            write(&trial, read.m_read, event);
+            moves = haveTheNumbersMoved(trial, read);
+        }
+        if (moves && read.m_read == Read::slot)
+            break;
+        events.at(ways++) = event;
+        if (moves)
+            break;
+    }
+    if (const size_t way = forks.take(ways + 1); way > 0)
+        write(&driver, read.m_read, events.at(way - 1));
+}
+
+// The states that courses came to, each with the ways that led to it first. A course that comes to one by other
+// ways would go on as the first did, so it goes no further.
+class Seen {
+public:
+    bool isFirstWayTo(std::u32string state, const Forks& forks)
+    {
+        const auto [found, isNew] = m_states.try_emplace(std::move(state), forks.place());
+        return isNew || forks.hasComeTheWayTo(found->second);
+    }
+
+private:
+    std::unordered_map<std::u32string, Forks::Place> m_states;
+};
+
+// How far the courses go: a first reading, the number of polls after it, and the events that the driver writes,
+// after which it stands still for three polls more.
+struct Bounds {
+    uint32_t m_ringSize;
+    FirstReading m_firstReading;
+    uint32_t m_polls;
+    uint32_t m_events;
+};
+
+// One course, with the driver writing between any two of the reader's reads but those of the quiet polls. False
+// when it came to where another course had been, and went no further.
+bool runCourse(Course& course, const Bounds& bounds, Forks& forks, Seen* seen)
+{
+    bool mayWrite = bounds.m_firstReading == FirstReading::anywhere;
+    bool hasBeenHere = false;
+    uint32_t polled = 0;
+    const auto isFirstHere = [&](uint32_t reading) {
+        if (seen && !hasBeenHere) {
+            std::u32string state = course.state();
+            state.append({polled, reading, mayWrite});
+            hasBeenHere = !seen->isFirstWayTo(std::move(state), forks);
+        }
+        return !hasBeenHere;
+    };
+    course.interleave([&](Driver& driver, const ReadPoint& read) {
+        const bool isAReadingsStart = read.m_read == Read::count && !read.m_isSecondRead;
+        if (mayWrite && (!isAReadingsStart || isFirstHere(read.m_reading)) && !hasBeenHere)
+            writeBefore(driver, read, bounds.m_events, forks);
+    });
+    course.poll();
+    mayWrite = true;
+    for (polled = 1; polled <= bounds.m_polls; ++polled) {
+        if (!isFirstHere(0) || forks.take(2) == 0)
+            break;
+        course.poll();
+    }
+    if (hasBeenHere)
+        return false;
+    Driver& driver = course.driver();
+    const uint32_t begun = driver.slotsWritten();
+    driver.writeIndexAndCount(begun + static_cast<uint32_t>(forks.take(bounds.m_events - begun + 1)));
+    mayWrite = false;
+    for (int quiet = 0; quiet < 3; ++quiet)
+        course.poll();
+    return true;
+}
+
+// Runs every course, and has `check` say what is wrong with each, if anything. The first that fails is run again,
+// with its trace kept, to show how it went. Returns the number of courses.
+template <class Check>
+size_t forEveryCourse(const Bounds& bounds, const Check& check)
+{
+    Forks forks;
+    Seen seen;
+    size_t courses = 0;
+    do {
+        Course course(bounds.m_ringSize, false);
+        if (!runCourse(course, bounds, forks, &seen))
+            continue;
+        ++courses;
+        if (const std::string fault = check(course); !fault.empty()) {
+            forks.replay();
+            Course traced(bounds.m_ringSize, true);
+            runCourse(traced, bounds, forks, nullptr);
+            ADD_FAILURE() << fault << ", " << traced.describe();
+            return courses;
+        }
+    } while (forks.next());
+    return courses;
+}
+
+std::string whatWasLost(const std::bitset<kMostEvents + 1>& lost)
+{
+    std::string text;
+    for (size_t event = 0; event < lost.size(); ++event) {
+        if (lost.test(event))
+            text += (text.empty() ? "events lost:" : "") + std::string(" ") + std::to_string(event);
+    }
+    return text;
+}
+
+TEST(EventRing, DeliversEveryEventOnceAndInOrderWhereverTheReadsFall)
 {
     for (uint32_t ringSize = 3; ringSize <= kLargestRing; ++ringSize) {
-        const size_t courses = forEveryCourse(ringSize, FirstReading::beforeTheWrites, [](const Course& course) {
-            if (testing::Test::HasFailure())
-                return;
-            EXPECT_TRUE(course.isInOrder()) << "an event twice or out of order, " << course.describe();
-            EXPECT_FALSE(course.hasReadAnEmptySlot()) << "a slot that no event filled, " << course.describe();
-            EXPECT_TRUE(course.lost().none()) << "events lost: " << course.lost() << ", " << course.describe();
+        const Bounds bounds{
+            .m_ringSize = ringSize, .m_firstReading = FirstReading::beforeTheWrites, .m_polls = 3, .m_events = 7};
+        const size_t courses = forEveryCourse(bounds, [](const Course& course) {
+            if (!course.isInOrder())
+                return std::string("an event twice or out of order");
+            if (course.hasReadAnEmptySlot())
+                return std::string("a slot that no event filled");
+            return whatWasLost(course.lost());
         });
         EXPECT_GT(courses, 10000U);
     }
 }
 
 // A first reading may fall between the two writes, and then the count that the reader keeps is one off. A reading
-// that shows it two off mends it, from five slots on; until then a reader nearly a whole ring behind cannot tell the
+// torn the other way mends it, from five slots on; until then a reader nearly a whole ring behind cannot tell the
 // oldest slot from the newest, and after a reading between a count and its index the newest event may wait for the
 // next. A ring of four cannot tell two off one way from two off the other, and may lose an event, but reads no slot
 // that no event filled. On a ring of three, two off is one off the other way, and nothing is promised.
 TEST(EventRing, RecoversFromAFirstReadingBetweenTheTwoWrites)
 {
     for (uint32_t ringSize = 4; ringSize <= kLargestRing; ++ringSize) {
-        forEveryCourse(ringSize, FirstReading::anywhere, [ringSize](const Course& course) {
-            if (testing::Test::HasFailure())
-                return;
-            EXPECT_FALSE(course.hasReadAnEmptySlot()) << "a slot that no event filled, " << course.describe();
+        const Bounds bounds{
+            .m_ringSize = ringSize, .m_firstReading = FirstReading::anywhere, .m_polls = 2, .m_events = 6};
+        forEveryCourse(bounds, [ringSize](const Course& course) {
+            if (course.hasReadAnEmptySlot())
+                return std::string("a slot that no event filled");
             if (ringSize < 5 || (course.wasCrowded() && course.isFirstReadingTorn()))
-                return;
-            EXPECT_TRUE(course.isInOrder()) << "an event twice or out of order, " << course.describe();
+                return std::string();
+            if (!course.isInOrder())
+                return std::string("an event twice or out of order");
             std::bitset<kMostEvents + 1> lost = course.lost();
             if (course.isFirstReadingCountFirst())
-                lost.reset(course.newestEvent());
-            EXPECT_TRUE(lost.none()) << "events lost: " << lost << ", " << course.describe();
+                lost.reset(course.driver().slotsWritten());
+            return whatWasLost(lost);
         });
     }
 }
@@ -283,12 +571,63 @@ TEST(EventRing, RecoversFromAFirstReadingBetweenTheTwoWrites)
 TEST(EventRing, ReadsARingOfOneOrTwoSlotsAsItsNumbersStand)
 {
     for (uint32_t ringSize = 1; ringSize <= 2; ++ringSize) {
-        forEveryCourse(ringSize, FirstReading::beforeTheWrites, [](const Course& course) {
-            if (!testing::Test::HasFailure()) {
-                EXPECT_TRUE(course.wasReadAsItStands()) << course.describe();
-            }
+        const Bounds bounds{
+            .m_ringSize = ringSize, .m_firstReading = FirstReading::beforeTheWrites, .m_polls = 2, .m_events = 6};
+        forEveryCourse(bounds, [](const Course& course) {
+            return course.wasReadAsItStands() ? "" : std::string("a walk that the numbers do not give as they stand");
         });
     }
+}
+
+// The driver writes its count first. Fifteen events are whole, and the sixteenth is counted; a poll reads the count
+// and the index, and then the driver writes that index and the seventeenth event's slot, over the first's, before
+// the poll reads the slots. Read as they then stood, the slots would give the seventeenth first and again later.
+TEST(EventRing, TakesNoReadingWhoseIndexMovedWhileItsSlotsWereRead)
+{
+    Course course(16, true);
+    Driver& driver = course.driver();
+    course.poll();
+    driver.writeIndexAndCount(15);
+    driver.writeCountOf(16);
+    course.interleave([](Driver& writer, const ReadPoint& read) {
+        if (read.m_read == Read::slot && writer.slotsWritten() == 16) {
+            writer.writeIndexOf(16);
+            writer.writeSlotOf(17);
+        }
+    });
+    course.poll();
+    course.interleave({});
+    driver.writeIndexAndCount(17);
+    course.poll();
+    EXPECT_EQ(course.delivered(), " | 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 | 17") << course.describe();
+}
+
+// The driver writes its count first. The first event is counted, and a poll reads the count and the index; the
+// driver then writes that index and the next event's slot and count before the poll reads them again. The poll reads
+// the ring afresh and delivers the first event, and from then on each event comes with the poll after its index, and
+// none waits for the next.
+TEST(EventRing, TakesNoReadingWhoseNumbersMovedWhileTheyWereRead)
+{
+    Course course(5, true);
+    Driver& driver = course.driver();
+    course.poll();
+    driver.writeCountOf(1);
+    course.interleave([](Driver& writer, const ReadPoint& read) {
+        if (read.m_isSecondRead && writer.counted() == 1) {
+            writer.writeIndexOf(1);
+            writer.writeCountOf(2);
+        }
+    });
+    course.poll();
+    course.interleave({});
+    driver.writeIndexOf(2);
+    course.poll();
+    driver.writeIndexAndCount(5);
+    driver.writeCountOf(6);
+    course.poll();
+    driver.writeIndexOf(6);
+    course.poll();
+    EXPECT_EQ(course.delivered(), " | 1 | 2 | 3 4 5 | 6") << course.describe();
 }
 
 // Where the two numbers agree, a ring reads as it always has, but that a reader that finds the count a whole ring
