@@ -6,6 +6,7 @@
 #include "tests/support/waiting.h"
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -348,6 +349,39 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
 
     makeRing(array, 'a', 2, 1, 1);
     EXPECT_EQ(poll(), "") << "it shrank and started over";
+}
+
+TEST_F(Events, OfAHostAndItsArraysWaitForAPollInWhichTheHostsNumbersStandStill)
+{
+    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 8).set("FCBoxCount", 1);
+    sim::Registry& array = makeRing(host.key("VTLFC0"), 'a', 4);
+    watch(kFirmware);
+
+    // Each time the poll reads the host's index, the driver writes an event, until the poll goes on to another key.
+    // The count is shared with the hook, which a test that ends early leaves to the poll thread.
+    const auto written = std::make_shared<uint32_t>(0);
+    server.beforeValueRead([this, &host, written](const std::string& path, const std::string& name) {
+        if (!path.ends_with("\\VTLCISSE0")) {
+            if (*written > 0)
+                server.beforeValueRead(nullptr);
+        } else if (name == "CurrentFifoIndex") {
+            ++*written;
+            moveRing(host, *written % 8, *written);
+        }
+    });
+    moveRing(array, 1, 1);
+    const size_t logSize = logText().size();
+    EXPECT_EQ(poll(), "");
+    EXPECT_EQ(*written, 6U) << "three readings, each of which read the index twice";
+    // Of the pass, this registration's poll comes first and logs only the fixture's adapter. The fixture's own
+    // registration polls after it, and finds the host standing still.
+    EXPECT_TRUE(logText().substr(logSize).starts_with(
+        "Polling for CISS FW events\nPolling for CISS FW events\n   Host device has generated a FC FW event\n"))
+        << "no slot of the readings that were not taken is logged";
+
+    EXPECT_EQ(poll(), "h0 h1 h2 h3 h4 h5");
+    EXPECT_EQ(poll(), "a0") << "the host had new events in the last poll";
+    EXPECT_EQ(poll(), "");
 }
 
 TEST_F(Events, ReachEveryRegistrationInTurnOnOneThread)
