@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -200,8 +201,11 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
 
     const struct {
         const char* what;
-        uint32_t index, count;
+        uint32_t index;
+        std::optional<uint32_t> count; // none: the ring has no such value
         std::string events;
+        std::optional<std::string> ofTheArray; // where the external array's differ
+        uint32_t size = 4;
     } steps[] = {
         {"across the wrap", 1, 13, "e2 e3 e0"},
         {"one whole lap, but the slot that the writer fills next", 1, 17, "e2 e3 e0"},
@@ -212,11 +216,22 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
         {"and grew again", 2, 2, "e1"},
         {"an index outside the ring", kInvalid, 0, ""},
         {"and back inside", 2, 2, "e0 e1"},
+        // A controller starts over on a ring of another size, and an external array reads it as it stands: here the
+        // whole of it, since the writer went once round.
+        {"a ring that grew by two slots, and a lap of it", 2, 8, "", "e2 e3 e4 e5 e0 e1", 6},
+        // A controller skips what the count says came meanwhile, and an external array looks for it again.
+        {"an index outside the ring, while the count grows", 7, 10, "", {}, 6},
+        {"and back inside, where the count says", 4, 10, "", "e2 e3", 6},
+        // A controller starts over at the index, and skips what came meanwhile; an external array is left as it was.
+        {"no count to be read", 0, std::nullopt, "", {}, 6},
+        {"and one again", 0, 12, "", "e4 e5", 6},
     };
     for (const auto& step : steps) {
         for (sim::Registry* ring : rings) {
-            moveRing(*ring, step.index, step.count);
-            EXPECT_EQ(poll(), step.events) << step.what;
+            makeRing(*ring, 'e', step.size, step.index, step.count.value_or(0));
+            if (!step.count)
+                ring->values.erase("EventCount");
+            EXPECT_EQ(poll(), ring == rings[1] ? step.ofTheArray.value_or(step.events) : step.events) << step.what;
         }
     }
     EXPECT_TRUE(logged("*  VTLCISSE0:   Host device has generated a FW event    \n"));
