@@ -319,6 +319,14 @@ TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
     host.set("EventDataBuffer10", sim::Bytes(513, 'x')).set("EventDataBuffer11", sim::Bytes(512, 'y'));
     moveRing(host, 12, 106);
     EXPECT_EQ(poll(), "h8 " + std::string(512, 'y'));
+
+    // A ring may claim far more slots than any has. Of a lap of this one, of which the registry holds only the first
+    // seventeen, the newest 65,536 slots are read: from slot 16 round to slot 11, the last written, and not 13 to 15.
+    constexpr uint32_t kHugeRing = 0x10000 + 4;
+    makeRing(host, 'h', 17, 12, 106).set("WrapBoundary", kHugeRing);
+    EXPECT_EQ(poll(), "") << "its size changed";
+    moveRing(host, 12, 106 + kHugeRing);
+    EXPECT_EQ(poll(), "h16 h0 h1 h2 h3 h4 h5 h6 h7 h8 h9 h10 h11");
 }
 
 TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
