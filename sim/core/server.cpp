@@ -99,6 +99,20 @@ void Server::afterControl(std::function<void(Control&)> hook)
     m_afterControl = std::move(hook);
 }
 
+void Server::beforeValueRead(std::function<void(const std::string& path, const std::string& name)> hook)
+{
+    const auto guard = lock();
+    m_beforeValueRead = std::move(hook);
+}
+
+void Server::readingValue(const std::string& path, const std::string& name)
+{
+    const auto guard = lock();
+    // A copy, so that a hook may replace itself.
+    if (const auto hook = m_beforeValueRead)
+        hook(path, name);
+}
+
 bool Server::allows(std::string_view function)
 {
     const auto guard = lock();

@@ -69,6 +69,9 @@ public:
     // Sees each reply, and may turn it into nonsense.
     void afterControl(std::function<void(Control&)> hook);
 
+    // Sees each value read, by key path and name, before it is answered, with lock() held: it may change the registry.
+    void beforeValueRead(std::function<void(const std::string& path, const std::string& name)> hook);
+
     // ---- What the library did
 
     // The controls sent since the last call, as they were sent.
@@ -90,6 +93,9 @@ public:
     // Whether a call that would succeed may. If not, the thread's last error is set.
     bool allows(std::string_view function);
     void complain(std::string problem);
+
+    // Shows the read of a value to the test's hook. The caller holds lock(), and looks the value up afterwards.
+    void readingValue(const std::string& path, const std::string& name);
 
     Device* deviceAt(const std::string& path);
     std::vector<std::string> pluggedPaths();
@@ -134,6 +140,7 @@ private:
     std::function<bool(std::string_view)> m_shouldFail;
     std::function<bool(const Control&)> m_beforeControl;
     std::function<void(Control&)> m_afterControl;
+    std::function<void(const std::string&, const std::string&)> m_beforeValueRead;
 
     std::vector<Control> m_sent;
     std::vector<std::string> m_complaints;

@@ -28,9 +28,10 @@ std::vector<std::string> namesIn(const std::string& path)
     return names;
 }
 
-// Runs a call on the key behind a handle, if the handle has the right that the call needs.
+// Runs a call on the key behind a handle, if the handle has the right that the call needs. The read of a value is
+// shown to the test first, which may change the key or delete it, so the key is looked up after that.
 template <class Call>
-LONG withKey(HKEY handle, REGSAM right, Call call)
+LONG withKey(HKEY handle, REGSAM right, const char* valueName, Call call)
 {
     Server& server = Server::current();
     const auto guard = server.lock();
@@ -39,7 +40,10 @@ LONG withKey(HKEY handle, REGSAM right, Call call)
         return ERROR_INVALID_HANDLE;
     if (!(open->access & right))
         return ERROR_ACCESS_DENIED;
-    const Registry* key = server.registry.find(open->path);
+    const std::string path = open->path;
+    if (valueName)
+        server.readingValue(path, valueName);
+    const Registry* key = server.registry.find(path);
     return key ? call(server, *key) : kKeyDeleted;
 }
 
@@ -113,7 +117,7 @@ LONG WINAPI RegCloseKey(HKEY handle)
 
 LONG WINAPI RegQueryValueExA(HKEY handle, const char* name, DWORD*, DWORD*, BYTE* data, DWORD* size)
 {
-    return withKey(handle, kQueryValue, [&](Server& server, const Registry& key) -> LONG {
+    return withKey(handle, kQueryValue, name, [&](Server& server, const Registry& key) -> LONG {
         const auto found = key.values.find(name);
         if (found == key.values.end())
             return ERROR_FILE_NOT_FOUND;
@@ -133,7 +137,7 @@ LONG WINAPI RegQueryValueExA(HKEY handle, const char* name, DWORD*, DWORD*, BYTE
 
 LONG WINAPI RegEnumKeyExA(HKEY handle, DWORD index, char* name, DWORD* length, DWORD*, char*, DWORD*, FILETIME*)
 {
-    return withKey(handle, KEY_ENUMERATE_SUB_KEYS, [&](Server& server, const Registry& key) -> LONG {
+    return withKey(handle, KEY_ENUMERATE_SUB_KEYS, nullptr, [&](Server& server, const Registry& key) -> LONG {
         if (index >= key.subkeys.size())
             return ERROR_NO_MORE_ITEMS;
         const std::string& found = std::next(key.subkeys.begin(), index)->first;

@@ -6,6 +6,8 @@
 #include "tests/support/waiting.h"
 
 #include <atomic>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -199,8 +201,11 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
 
     const struct {
         const char* what;
-        uint32_t index, count;
+        uint32_t index;
+        std::optional<uint32_t> count; // none: the ring has no such value
         std::string events;
+        std::optional<std::string> ofTheArray; // where the external array's differ
+        uint32_t size = 4;
     } steps[] = {
         {"across the wrap", 1, 13, "e2 e3 e0"},
         {"one whole lap, but the slot that the writer fills next", 1, 17, "e2 e3 e0"},
@@ -211,11 +216,22 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
         {"and grew again", 2, 2, "e1"},
         {"an index outside the ring", kInvalid, 0, ""},
         {"and back inside", 2, 2, "e0 e1"},
+        // A controller starts over on a ring of another size, and an external array reads it as it stands: here the
+        // whole of it, since the writer went once round.
+        {"a ring that grew by two slots, and a lap of it", 2, 8, "", "e2 e3 e4 e5 e0 e1", 6},
+        // A controller skips what the count says came meanwhile, and an external array looks for it again.
+        {"an index outside the ring, while the count grows", 7, 10, "", {}, 6},
+        {"and back inside, where the count says", 4, 10, "", "e2 e3", 6},
+        // A controller starts over at the index, and skips what came meanwhile; an external array is left as it was.
+        {"no count to be read", 0, std::nullopt, "", {}, 6},
+        {"and one again", 0, 12, "", "e4 e5", 6},
     };
     for (const auto& step : steps) {
         for (sim::Registry* ring : rings) {
-            moveRing(*ring, step.index, step.count);
-            EXPECT_EQ(poll(), step.events) << step.what;
+            makeRing(*ring, 'e', step.size, step.index, step.count.value_or(0));
+            if (!step.count)
+                ring->values.erase("EventCount");
+            EXPECT_EQ(poll(), ring == rings[1] ? step.ofTheArray.value_or(step.events) : step.events) << step.what;
         }
     }
     EXPECT_TRUE(logged("*  VTLCISSE0:   Host device has generated a FW event    \n"));
@@ -303,6 +319,14 @@ TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
     host.set("EventDataBuffer10", sim::Bytes(513, 'x')).set("EventDataBuffer11", sim::Bytes(512, 'y'));
     moveRing(host, 12, 106);
     EXPECT_EQ(poll(), "h8 " + std::string(512, 'y'));
+
+    // A ring may claim far more slots than any has. Of a lap of this one, of which the registry holds only the first
+    // seventeen, the newest 65,536 slots are read: from slot 16 round to slot 11, the last written, and not 13 to 15.
+    constexpr uint32_t kHugeRing = 0x10000 + 4;
+    makeRing(host, 'h', 17, 12, 106).set("WrapBoundary", kHugeRing);
+    EXPECT_EQ(poll(), "") << "its size changed";
+    moveRing(host, 12, 106 + kHugeRing);
+    EXPECT_EQ(poll(), "h16 h0 h1 h2 h3 h4 h5 h6 h7 h8 h9 h10 h11");
 }
 
 TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
@@ -348,6 +372,39 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
 
     makeRing(array, 'a', 2, 1, 1);
     EXPECT_EQ(poll(), "") << "it shrank and started over";
+}
+
+TEST_F(Events, OfAHostAndItsArraysWaitForAPollInWhichTheHostsNumbersStandStill)
+{
+    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 8).set("FCBoxCount", 1);
+    sim::Registry& array = makeRing(host.key("VTLFC0"), 'a', 4);
+    watch(kFirmware);
+
+    // Each time the poll reads the host's index, the driver writes an event, until the poll goes on to another key.
+    // The count is shared with the hook, which a test that ends early leaves to the poll thread.
+    const auto written = std::make_shared<uint32_t>(0);
+    server.beforeValueRead([this, &host, written](const std::string& path, const std::string& name) {
+        if (!path.ends_with("\\VTLCISSE0")) {
+            if (*written > 0)
+                server.beforeValueRead(nullptr);
+        } else if (name == "CurrentFifoIndex") {
+            ++*written;
+            moveRing(host, *written % 8, *written);
+        }
+    });
+    moveRing(array, 1, 1);
+    const size_t logSize = logText().size();
+    EXPECT_EQ(poll(), "");
+    EXPECT_EQ(*written, 6U) << "three readings, each of which read the index twice";
+    // Of the pass, this registration's poll comes first and logs only the fixture's adapter. The fixture's own
+    // registration polls after it, and finds the host standing still.
+    EXPECT_TRUE(logText().substr(logSize).starts_with(
+        "Polling for CISS FW events\nPolling for CISS FW events\n   Host device has generated a FC FW event\n"))
+        << "no slot of the readings that were not taken is logged";
+
+    EXPECT_EQ(poll(), "h0 h1 h2 h3 h4 h5");
+    EXPECT_EQ(poll(), "a0") << "the host had new events in the last poll";
+    EXPECT_EQ(poll(), "");
 }
 
 TEST_F(Events, ReachEveryRegistrationInTurnOnOneThread)

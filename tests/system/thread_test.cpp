@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -63,11 +62,16 @@ TEST_F(Threads, EightOfThemShareAServerThatKeepsChanging)
 
     constexpr unsigned kLeastRounds = 8;
     std::atomic<size_t> stillWorking{std::size(jobs)};
-    // Should a wait below fail, the threads are stopped and joined as the test ends.
-    std::vector<std::jthread> threads;
+    std::atomic<bool> isStopping{false};
+    std::vector<TestThread> threads;
+    // Should a wait below fail, this stops the threads, which are then joined as the test ends.
+    const struct StopTheThreads {
+        std::atomic<bool>& isStopping;
+        ~StopTheThreads() { isStopping = true; }
+    } stopTheThreads{isStopping};
     for (const auto& job : jobs)
-        threads.emplace_back([&](std::stop_token stop) {
-            for (unsigned round = 0; !stop.stop_requested(); ++round) {
+        threads.emplace_back("a job's rounds", [&] {
+            for (unsigned round = 0; !isStopping; ++round) {
                 job(round);
                 stillWorking -= round + 1 == kLeastRounds ? 1 : 0;
             }
@@ -94,9 +98,9 @@ TEST_F(Threads, EightOfThemShareAServerThatKeepsChanging)
     };
     for (const auto& [what, condition] : awaited)
         waitUntil(what, condition, changeTheServer);
-    for (std::jthread& thread : threads)
-        thread.request_stop();
-    threads.clear();
+    isStopping = true;
+    for (TestThread& thread : threads)
+        thread.join();
 
     // Whatever came and went meanwhile, every device is back under its old handle, and nothing else has appeared.
     top.set<uint32_t>(0);
