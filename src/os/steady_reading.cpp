@@ -1,5 +1,7 @@
 #include "os/steady_reading.h"
 
+#include "base/assertion.h"
+
 namespace OperatingSystem {
 
 std::optional<SteadyReading> readSteadily(const RingReads& reads, EventRing* ring)
@@ -9,6 +11,7 @@ std::optional<SteadyReading> readSteadily(const RingReads& reads, EventRing* rin
         const RingReads::Number index = reads.m_readIndex();
         EventRing followed = *ring;
         SteadyReading taken{.m_walk = reads.m_takeNumbers(count, index, &followed)};
+        CV_ASSERT(taken.m_walk.m_count == 0 || taken.m_walk.m_ringSize > 0);
         if (taken.m_walk.m_count > kLongestWalk) {
             taken.m_walk.m_first += taken.m_walk.m_count - kLongestWalk;
             taken.m_walk.m_count = kLongestWalk;
