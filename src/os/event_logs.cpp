@@ -54,8 +54,13 @@ std::string cissDeviceText(const RegistryKey& host)
 
 std::string fcDeviceText(const RegistryKey& adapter)
 {
+    return fcDeviceText(scsiPortOf(adapter), adapter);
+}
+
+std::string fcDeviceText(uint32_t scsiPort, const RegistryKey& adapter)
+{
     constexpr uint32_t kMaxPathSize = 255;
-    return makeScsiPortName(scsiPortOf(adapter)) + ' ' + adapter.text("ControllerPath", kMaxPathSize);
+    return makeScsiPortName(scsiPort) + ' ' + adapter.text("ControllerPath", kMaxPathSize);
 }
 
 } // namespace OperatingSystem

@@ -39,5 +39,6 @@ uint32_t scsiPortOf(const RegistryKey& controller);
 // How a change names the controller it happened to.
 std::string cissDeviceText(const RegistryKey& host);
 std::string fcDeviceText(const RegistryKey& adapter);
+std::string fcDeviceText(uint32_t scsiPort, const RegistryKey& adapter);
 
 } // namespace OperatingSystem

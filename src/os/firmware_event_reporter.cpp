@@ -159,7 +159,7 @@ Controllers pollFcFwEvents(const Controllers& previous, Changes* changes)
     Controllers adapters;
     forEachFcAdapter([&](const std::string& name, const RegistryKey& key) {
         Controller& adapter = adapters[name] = lastSeen(previous, name);
-        const auto device = [&] { return fcDeviceText(key); };
+        const auto device = [&] { return fcDeviceText(adapter.m_scsiPort, key); };
         const auto logSlot = [] { CV_LOG_PLAIN("   Host device has generated a FC FW event"); };
         advance(&adapter, key, device, logSlot, changes);
     });

@@ -29,8 +29,9 @@ struct SteadyReading {
     std::list<ChangeReporter::FwEventChange> m_events;
 };
 
-// The number of times a poll reads a ring whose numbers keep moving before it leaves the ring for the next poll.
-constexpr int kMostReadingsOfARing = 3;
+// How often a poll reads a ring whose numbers keep moving, the first reading and three more, before it leaves the
+// ring for the next poll.
+constexpr int kMostReadingsOfARing = 4;
 
 // Far more slots than a real ring has. A damaged log can claim billions, which would hold the event lock for hours
 // and fill the disk with log lines, so only the newest are read.
@@ -39,10 +40,10 @@ constexpr uint64_t kLongestWalk = 0x10000;
 // Reads the count, the index and the rest of the numbers, then the slots they give, and then the index and the count
 // again, and takes the reading only when both read as they did before. For each event a driver writes its slot and
 // then its index and its count, so while the count stands still it can write at most the index of the event last
-// counted, the next event's slot and that event's index. An index that reads the same on both sides of the slots
-// puts those writes of the index outside the slots' reads. So the numbers and the slots are as they stood when the
-// index was first read, but for the next event's slot, which lies at the index and which a ring whose numbers
-// agree does not deliver.
+// counted, the next event's slot and that event's index. On a ring of three slots or more, an index that reads the
+// same on both sides of the slots puts those writes of the index outside the slots' reads. So the numbers and the
+// slots are as they stood when the index was first read, but for the next event's slot, which lies at the index and
+// which a ring whose numbers agree does not deliver. A ring of one or two slots is read as its numbers stand.
 //
 // Then `ring` follows the reading, and its slots are returned. When the numbers moved in every reading, nothing is
 // returned, and `ring` is left as it was for the next poll.

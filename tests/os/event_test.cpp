@@ -376,7 +376,7 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
 
 TEST_F(Events, OfAHostAndItsArraysWaitForAPollInWhichTheHostsNumbersStandStill)
 {
-    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 8).set("FCBoxCount", 1);
+    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 16).set("FCBoxCount", 1);
     sim::Registry& array = makeRing(host.key("VTLFC0"), 'a', 4);
     watch(kFirmware);
 
@@ -389,20 +389,20 @@ TEST_F(Events, OfAHostAndItsArraysWaitForAPollInWhichTheHostsNumbersStandStill)
                 server.beforeValueRead(nullptr);
         } else if (name == "CurrentFifoIndex") {
             ++*written;
-            moveRing(host, *written % 8, *written);
+            moveRing(host, *written % 16, *written);
         }
     });
     moveRing(array, 1, 1);
     const size_t logSize = logText().size();
     EXPECT_EQ(poll(), "");
-    EXPECT_EQ(*written, 6U) << "three readings, each of which read the index twice";
+    EXPECT_EQ(*written, 8U) << "four readings, each of which read the index twice";
     // Of the pass, this registration's poll comes first and logs only the fixture's adapter. The fixture's own
     // registration polls after it, and finds the host standing still.
     EXPECT_TRUE(logText().substr(logSize).starts_with(
         "Polling for CISS FW events\nPolling for CISS FW events\n   Host device has generated a FC FW event\n"))
         << "no slot of the readings that were not taken is logged";
 
-    EXPECT_EQ(poll(), "h0 h1 h2 h3 h4 h5");
+    EXPECT_EQ(poll(), "h0 h1 h2 h3 h4 h5 h6 h7");
     EXPECT_EQ(poll(), "a0") << "the host had new events in the last poll";
     EXPECT_EQ(poll(), "");
 }
