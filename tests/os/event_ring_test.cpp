@@ -64,7 +64,7 @@ public:
         while (m_slotsWritten < event) {
             writeIndexAndCount(m_slotsWritten);
             m_slots.at(m_slotsWritten % ringSize()) = m_slotsWritten + 1;
-            m_trace->add("s", ++m_slotsWritten);
+            record("s", ++m_slotsWritten);
         }
     }
 
@@ -72,14 +72,22 @@ public:
     {
         writeSlotOf(event);
         if (m_indexed < event)
-            m_trace->add("i", m_indexed = event);
+            record("i", m_indexed = event);
     }
 
     void writeCountOf(uint32_t event)
     {
         writeSlotOf(event);
         if (m_counted < event)
-            m_trace->add("c", m_counted = event);
+            record("c", m_counted = event);
+    }
+
+    // The same driver, whose writes go unrecorded: for trying one out.
+    Driver untraced() const
+    {
+        Driver driver = *this;
+        driver.m_trace = nullptr;
+        return driver;
     }
 
     // Writes the events up to this one whole.
@@ -97,6 +105,12 @@ public:
     }
 
 private:
+    void record(const char* write, uint32_t event)
+    {
+        if (m_trace)
+            m_trace->add(write, event);
+    }
+
     uint32_t m_ringSize;
     std::array<uint32_t, kLargestScriptedRing> m_slots{};
     uint32_t m_slotsWritten = 0;
@@ -121,6 +135,15 @@ struct ReadPoint {
 // Has the driver write, before a read of the reader's, whatever it writes at that point of a course.
 using Interleaving = std::function<void(Driver& driver, const ReadPoint& read)>;
 
+// Whether the reader will find, whatever the driver writes next, that the numbers moved since it first read them in
+// this reading. A count only grows, and from three slots on, an index that moved cannot come back to where it was
+// while the count stands still.
+bool haveTheNumbersMoved(const Driver& driver, const ReadPoint& read)
+{
+    return driver.counted() != read.m_firstCountRead ||
+           (driver.ringSize() >= 3 && driver.indexed() != read.m_firstIndexRead);
+}
+
 // A reader that polls a driver's ring as the library does, while the driver writes between its reads.
 class Course {
 public:
@@ -138,16 +161,29 @@ public:
         m_trace.add("|");
         m_readingsInThePoll = 0;
         const std::optional<SteadyReading> reading = OperatingSystem::readSteadily(reads(), &m_ring);
+        m_hasReadOutOfTurn = m_hasReadOutOfTurn || m_step != Step::betweenReadings;
+        m_step = Step::betweenReadings;
         if (!reading) {
             m_trace.add("(left for the next poll)");
             return;
         }
+        m_hasTakenAMovingReading = m_hasTakenAMovingReading || m_haveTheNumbersMoved;
         if (m_hasFirstReading)
             take(*reading);
         else
             takeFirst();
         m_hasFirstReading = true;
         m_lastReading = m_takenReading;
+    }
+
+    // What the reader did that the courses leave out of account: a read out of the order of a reading, or a reading
+    // taken although its numbers moved while it was read. Were they to happen, the courses that the driver's least
+    // writes stand for would read otherwise.
+    std::string misread() const
+    {
+        if (m_hasReadOutOfTurn)
+            return "a read out of the order of count, index, slots, index and count";
+        return m_hasTakenAMovingReading ? "a reading taken although its numbers moved while it was read" : "";
     }
 
     // Every event delivered after those before it, and once.
@@ -181,7 +217,8 @@ public:
         state.append({m_lastReading.m_currentFifoIndex, m_lastReading.m_eventCount, m_hasFirstReading, m_firstSlotSeen,
                       m_isFirstReadingTorn, m_isFirstReadingCountFirst, m_newestDelivered,
                       static_cast<char32_t>(m_delivered.to_ulong()), static_cast<char32_t>(m_due.to_ulong()),
-                      m_isInOrder, m_hasReadAnEmptySlot, m_wasCrowded, m_wasReadAsItStands});
+                      m_isInOrder, m_hasReadAnEmptySlot, m_wasCrowded, m_wasReadAsItStands, m_hasReadOutOfTurn,
+                      m_hasTakenAMovingReading});
         return state;
     }
 
@@ -199,25 +236,33 @@ private:
         return {
             .m_readCount =
                 [this] {
-                    if (!m_isAfterTheNumbers)
+                    const bool isSecondRead = m_step == Step::indexReadAgain;
+                    if (!isSecondRead)
                         ++m_readingsInThePoll;
-                    beforeRead({.m_read = Read::count, .m_isSecondRead = m_isAfterTheNumbers});
-                    m_isAfterTheNumbers = false;
+                    move(isSecondRead ? Step::indexReadAgain : Step::betweenReadings,
+                         isSecondRead ? Step::betweenReadings : Step::countRead);
+                    const ReadPoint read{.m_read = Read::count, .m_isSecondRead = isSecondRead};
+                    beforeRead(read);
+                    if (isSecondRead)
+                        m_haveTheNumbersMoved = haveTheNumbersMoved(m_driver, withTheFirstReads(read));
                     m_countRead = m_driver.counted();
                     m_trace.add("C");
                     return RingReads::Number(kFirstCount + m_countRead);
                 },
             .m_readIndex =
                 [this] {
-                    beforeRead({.m_read = Read::index, .m_isSecondRead = m_isAfterTheNumbers});
+                    const bool isSecondRead = m_step == Step::numbersTaken || m_step == Step::slotsRead;
+                    move(isSecondRead ? m_step : Step::countRead,
+                         isSecondRead ? Step::indexReadAgain : Step::indexRead);
+                    beforeRead({.m_read = Read::index, .m_isSecondRead = isSecondRead});
                     m_indexRead = m_driver.indexed();
                     m_trace.add("I");
                     return RingReads::Number(m_indexRead % ringSize());
                 },
             .m_takeNumbers =
                 [this](RingReads::Number count, RingReads::Number index, EventRing* ring) {
+                    move(Step::indexRead, Step::numbersTaken);
                     m_numbersTaken = {m_indexRead, m_countRead};
-                    m_isAfterTheNumbers = true;
                     m_takenReading = {
                         .m_currentFifoIndex = *index, .m_eventCount = *count, .m_wrapBoundary = ringSize()};
                     if (m_hasFirstReading)
@@ -227,6 +272,7 @@ private:
                 },
             .m_readSlot =
                 [this](uint32_t place, ChangeReporter::FwEventChange* event) {
+                    move(m_step == Step::slotsRead ? Step::slotsRead : Step::numbersTaken, Step::slotsRead);
                     beforeRead({.m_read = Read::slot, .m_place = place});
                     const uint32_t number = m_driver.slot(place);
                     std::memcpy(event->m_data.data(), &number, sizeof number);
@@ -237,13 +283,27 @@ private:
         };
     }
 
-    void beforeRead(ReadPoint read)
+    // Where a reading stands, by the reads it has made.
+    enum class Step : uint8_t { betweenReadings, countRead, indexRead, numbersTaken, slotsRead, indexReadAgain };
+
+    void move(Step from, Step to)
+    {
+        m_hasReadOutOfTurn = m_hasReadOutOfTurn || m_step != from;
+        m_step = to;
+    }
+
+    ReadPoint withTheFirstReads(ReadPoint read) const
     {
         read.m_reading = m_readingsInThePoll;
         read.m_firstIndexRead = m_numbersTaken.first;
         read.m_firstCountRead = m_numbersTaken.second;
+        return read;
+    }
+
+    void beforeRead(const ReadPoint& read)
+    {
         if (m_interleaving)
-            m_interleaving(m_driver, read);
+            m_interleaving(m_driver, withTheFirstReads(read));
     }
 
     void takeFirst()
@@ -297,8 +357,11 @@ private:
     bool m_hasFirstReading = false;
     uint32_t m_indexRead = 0; // as the driver has it, not yet brought into the ring
     uint32_t m_countRead = 0;
-    bool m_isAfterTheNumbers = false;
+    Step m_step = Step::betweenReadings;
     uint32_t m_readingsInThePoll = 0;
+    bool m_haveTheNumbersMoved = false; // in the last reading, by its second read of the count
+    bool m_hasReadOutOfTurn = false;
+    bool m_hasTakenAMovingReading = false;
     std::pair<uint32_t, uint32_t> m_numbersTaken; // index and count, as read before the slots of the last reading
     EventRing::Reading m_takenReading;
     EventRing::Reading m_lastReading;
@@ -373,15 +436,6 @@ private:
 
 enum class FirstReading { beforeTheWrites, anywhere };
 
-// Whether the reader will find, whatever the driver writes next, that the numbers moved since it first read them in
-// this reading. A count only grows, and from three slots on, an index that moved cannot come back to where it was
-// while the count stands still.
-bool haveTheNumbersMoved(const Driver& driver, const ReadPoint& read)
-{
-    return driver.counted() != read.m_firstCountRead ||
-           (driver.ringSize() >= 3 && driver.indexed() != read.m_firstIndexRead);
-}
-
 void write(Driver* driver, Read read, uint32_t event)
 {
     if (read == Read::count)
@@ -417,7 +471,7 @@ void writeBefore(Driver& driver, const ReadPoint& read, uint32_t mostEvents, For
             continue;
         bool moves = false;
         if (isInTheWindow) {
-            Driver trial = driver;
+            Driver trial = driver.untraced();
             write(&trial, read.m_read, event);
             moves = haveTheNumbersMoved(trial, read);
         }
@@ -505,7 +559,10 @@ size_t forEveryCourse(const Bounds& bounds, const Check& check)
         if (!runCourse(course, bounds, forks, &seen))
             continue;
         ++courses;
-        if (const std::string fault = check(course); !fault.empty()) {
+        std::string fault = course.misread();
+        if (fault.empty())
+            fault = check(course);
+        if (!fault.empty()) {
             forks.replay();
             Course traced(bounds.m_ringSize, true);
             runCourse(traced, bounds, forks, nullptr);
