@@ -236,6 +236,11 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
         // A controller starts over at the index, and skips what came meanwhile; an external array is left as it was.
         {"no count to be read", 0, std::nullopt, "", {}, 6},
         {"and one again", 0, 12, "", "e4 e5", 6},
+        // A controller starts over on a ring that shrank, and an external array reads it as it stands: from the index
+        // round, since the count says that the writer went round it at least once. Followed as if its size had not
+        // changed, it would leave out the slot at the index.
+        {"a ring that shrank by two slots, while its count grew by more than a lap of it", 1, 17, "", "e1 e2 e3 e0"},
+        {"and one more event", 2, 18, "e1"},
     };
     for (const auto& step : steps) {
         for (sim::Registry* ring : rings) {
