@@ -334,7 +334,11 @@ TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
     host.values.erase("EventDataBuffer09");
     host.set("EventDataBuffer10", sim::Bytes(513, 'x')).set("EventDataBuffer11", sim::Bytes(512, 'y'));
     moveRing(host, 12, 106);
+    size_t logSize = logText().size();
     EXPECT_EQ(poll(), "h8 " + std::string(512, 'y'));
+    // Each of the pass's two registrations logs every slot it walked, those it could not read too.
+    constexpr const char* kSlotLine = "VTLCISSE0:   Host device has generated a FW event";
+    EXPECT_EQ(timesLogged(kSlotLine, logSize), 2 * 4U);
 
     // A ring may claim far more slots than any has. Of a lap of this one, of which the registry holds only the first
     // seventeen, the newest 65,536 slots are read: from slot 16 round to slot 11, the last written, and not 13 to 15.
@@ -342,7 +346,9 @@ TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
     makeRing(host, 'h', 17, 12, 106).set("WrapBoundary", kHugeRing);
     EXPECT_EQ(poll(), "") << "its size changed";
     moveRing(host, 12, 106 + kHugeRing);
+    logSize = logText().size();
     EXPECT_EQ(poll(), "h16 h0 h1 h2 h3 h4 h5 h6 h7 h8 h9 h10 h11");
+    EXPECT_EQ(timesLogged(kSlotLine, logSize), 2 * 0x10000U);
 }
 
 TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
