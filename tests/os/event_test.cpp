@@ -6,6 +6,7 @@
 #include "tests/support/waiting.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -54,6 +55,16 @@ protected:
         for (const CORVANE_DEREG_EVENT& name : m_registered)
             root().set(name);
         ServerTest::TearDown();
+    }
+
+    // How many times the log holds this text after its first `from` characters.
+    static size_t timesLogged(const std::string& text, size_t from)
+    {
+        const std::string log = logText();
+        size_t times = 0;
+        for (size_t at = log.find(text, from); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++times;
+        return times;
     }
 
     sim::Registry& addController(const char* log, const std::string& name, uint32_t port)
@@ -225,6 +236,11 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
         // A controller starts over at the index, and skips what came meanwhile; an external array is left as it was.
         {"no count to be read", 0, std::nullopt, "", {}, 6},
         {"and one again", 0, 12, "", "e4 e5", 6},
+        // A controller starts over on a ring that shrank, and an external array reads it as it stands: from the index
+        // round, since the count says that the writer went round it at least once. Followed as if its size had not
+        // changed, it would leave out the slot at the index.
+        {"a ring that shrank by two slots, while its count grew by more than a lap of it", 1, 17, "", "e1 e2 e3 e0"},
+        {"and one more event", 2, 18, "e1"},
     };
     for (const auto& step : steps) {
         for (sim::Registry* ring : rings) {
@@ -318,7 +334,11 @@ TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
     host.values.erase("EventDataBuffer09");
     host.set("EventDataBuffer10", sim::Bytes(513, 'x')).set("EventDataBuffer11", sim::Bytes(512, 'y'));
     moveRing(host, 12, 106);
+    size_t logSize = logText().size();
     EXPECT_EQ(poll(), "h8 " + std::string(512, 'y'));
+    // Each of the pass's two registrations logs every slot it walked, those it could not read too.
+    constexpr const char* kSlotLine = "VTLCISSE0:   Host device has generated a FW event";
+    EXPECT_EQ(timesLogged(kSlotLine, logSize), 2 * 4U);
 
     // A ring may claim far more slots than any has. Of a lap of this one, of which the registry holds only the first
     // seventeen, the newest 65,536 slots are read: from slot 16 round to slot 11, the last written, and not 13 to 15.
@@ -326,7 +346,9 @@ TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
     makeRing(host, 'h', 17, 12, 106).set("WrapBoundary", kHugeRing);
     EXPECT_EQ(poll(), "") << "its size changed";
     moveRing(host, 12, 106 + kHugeRing);
+    logSize = logText().size();
     EXPECT_EQ(poll(), "h16 h0 h1 h2 h3 h4 h5 h6 h7 h8 h9 h10 h11");
+    EXPECT_EQ(timesLogged(kSlotLine, logSize), 2 * 0x10000U);
 }
 
 TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
@@ -374,38 +396,111 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
     EXPECT_EQ(poll(), "") << "it shrank and started over";
 }
 
-TEST_F(Events, OfAHostAndItsArraysWaitForAPollInWhichTheHostsNumbersStandStill)
-{
-    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 16).set("FCBoxCount", 1);
-    sim::Registry& array = makeRing(host.key("VTLFC0"), 'a', 4);
-    watch(kFirmware);
+// A ring whose numbers move each time a poll reads its index, as a busy driver's do, and the reading in which they
+// move: a later poll's, or the registration's first, which delivers nothing and only finds where the ring stands.
+struct MovingRing {
+    const char* what;
+    const char* key; // of the ring
+    char letter;     // of its slots
+    const char* slotLine;
+    size_t linesOfTheFixture; // of the slot lines of each pass, those of the fixture's own adapter
+    bool isFirstReading;
+};
 
-    // Each time the poll reads the host's index, the driver writes an event, until the poll goes on to another key.
-    // The count is shared with the hook, which a test that ends early leaves to the poll thread.
-    const auto written = std::make_shared<uint32_t>(0);
-    server.beforeValueRead([this, &host, written](const std::string& path, const std::string& name) {
-        if (!path.ends_with("\\VTLCISSE0")) {
-            if (*written > 0)
-                server.beforeValueRead(nullptr);
-        } else if (name == "CurrentFifoIndex") {
-            ++*written;
-            moveRing(host, *written % 16, *written);
-        }
-    });
-    moveRing(array, 1, 1);
-    const size_t logSize = logText().size();
+void PrintTo(const MovingRing& row, std::ostream* out)
+{
+    *out << row.what;
+}
+
+class EventsOfAMovingRing : public Events, public testing::WithParamInterface<MovingRing> {
+protected:
+    // Each time the poll reads the index of this ring, the driver writes an event, until the poll goes on to another
+    // key. Gives the count written, shared with the hook, which a test that ends early leaves to the poll thread.
+    std::shared_ptr<uint32_t> moveOnEachReadOfTheIndex(sim::Registry& ring, const std::string& key)
+    {
+        const auto written = std::make_shared<uint32_t>(0);
+        server.beforeValueRead([this, &ring, key, written](const std::string& path, const std::string& name) {
+            if (!path.ends_with('\\' + key)) {
+                if (*written > 0)
+                    server.beforeValueRead(nullptr);
+            } else if (name == "CurrentFifoIndex") {
+                ++*written;
+                moveRing(ring, *written % 16, *written);
+            }
+        });
+        return written;
+    }
+};
+
+TEST_P(EventsOfAMovingRing, ComeOnlyFromAReadingInWhichItsNumbersStoodStill)
+{
+    const MovingRing& moving = GetParam();
+    SCOPED_TRACE(moving.what);
+    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 16).set("FCBoxCount", 1);
+    sim::Registry& array = makeRing(host.key("VTLFC0"), 'a', 16);
+    sim::Registry& adapter = makeRing(addController(kFibreLog, "VUROZEV0", 3), 'f', 16);
+    const std::map<std::string, sim::Registry*> rings{{"VTLCISSE0", &host}, {"VTLFC0", &array}, {"VUROZEV0", &adapter}};
+    sim::Registry& ring = *rings.at(moving.key);
+    // "h0 h1" for slots 0 to 1 of the host.
+    const auto slots = [&](uint32_t first, uint32_t last) {
+        std::string text;
+        for (uint32_t number = first; number <= last; ++number)
+            text += (text.empty() ? "" : " ") + (moving.letter + std::to_string(number));
+        return text;
+    };
+
+    if (moving.isFirstReading) {
+        // The moving reading gives no baseline, and the registration's next poll takes one. A moving reading taken
+        // would hold the index of the first event written but not its count, and deliver that event later.
+        const auto written = moveOnEachReadOfTheIndex(ring, moving.key);
+        watch(kFirmware);
+        EXPECT_EQ(*written, 8U) << "four readings, each of which read the index twice";
+        moveRing(ring, 9, 9);
+        EXPECT_EQ(poll(), slots(8, 8)) << "the first event after the baseline, alone";
+        EXPECT_EQ(poll(), "");
+        return;
+    }
+
+    watch(kFirmware);
+    const auto written = moveOnEachReadOfTheIndex(ring, moving.key);
+    const bool isHost = &ring == &host;
+    if (isHost)
+        moveRing(array, 1, 1);
+    const size_t movingLog = logText().size();
     EXPECT_EQ(poll(), "");
     EXPECT_EQ(*written, 8U) << "four readings, each of which read the index twice";
     // Of the pass, this registration's poll comes first and logs only the fixture's adapter. The fixture's own
-    // registration polls after it, and finds the host standing still.
-    EXPECT_TRUE(logText().substr(logSize).starts_with(
+    // registration polls after it, and finds the ring standing still.
+    EXPECT_TRUE(logText().substr(movingLog).starts_with(
         "Polling for CISS FW events\nPolling for CISS FW events\n   Host device has generated a FC FW event\n"))
         << "no slot of the readings that were not taken is logged";
 
-    EXPECT_EQ(poll(), "h0 h1 h2 h3 h4 h5 h6 h7");
-    EXPECT_EQ(poll(), "a0") << "the host had new events in the last poll";
+    const size_t quietLog = logText().size();
+    EXPECT_EQ(poll(), slots(0, 7));
+    EXPECT_EQ(timesLogged(moving.slotLine, quietLog), 8 + moving.linesOfTheFixture) << "each slot once";
+    if (isHost) {
+        EXPECT_EQ(poll(), "a0") << "the host had new events in the last poll";
+    }
     EXPECT_EQ(poll(), "");
 }
+
+constexpr const char* kHostLine = "VTLCISSE0:   Host device has generated a FW event";
+constexpr const char* kArrayLine = "VTLFC0:   Subdevice has generated a FW event";
+constexpr const char* kAdapterLine = "   Host device has generated a FC FW event";
+
+const MovingRing kMovingRings[] = {
+    {"a host, and its arrays wait", "VTLCISSE0", 'h', kHostLine, 0, false},
+    {"an external array", "VTLFC0", 'a', kArrayLine, 0, false},
+    {"a Fibre Channel adapter", "VUROZEV0", 'f', kAdapterLine, 2, false},
+    {"a host's first reading", "VTLCISSE0", 'h', kHostLine, 0, true},
+    {"an external array's first reading", "VTLFC0", 'a', kArrayLine, 0, true},
+    {"a Fibre Channel adapter's first reading", "VUROZEV0", 'f', kAdapterLine, 2, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, EventsOfAMovingRing, testing::ValuesIn(kMovingRings),
+                         [](const testing::TestParamInfo<MovingRing>& row) {
+                             return std::string(row.param.isFirstReading ? "FirstReadingOf" : "PollOf") + row.param.key;
+                         });
 
 TEST_F(Events, ReachEveryRegistrationInTurnOnOneThread)
 {
