@@ -27,7 +27,7 @@ constexpr uint32_t kLargestScriptedRing = 16;
 constexpr uint32_t kMostEvents = 31; // of a course that a test writes out
 constexpr uint32_t kFirstCount = 10;
 
-// What a course did, written down only when a course is run again to show how it failed.
+// What a course did, written down for a course that a test writes out, or runs again to show how it failed.
 class Trace {
 public:
     explicit Trace(bool isKept) : m_isKept(isKept) {}
