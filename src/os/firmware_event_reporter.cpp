@@ -41,7 +41,7 @@ Controller lastSeen(const Controllers& previous, const std::string& keyName)
 // Reads a ring in a controller's key steadily, with `takeNumbers` reading its other numbers and saying what they make
 // of it.
 std::optional<SteadyReading> readRing(const RegistryKey& key, EventRing* ring,
-                                      const decltype(RingReads::m_takeNumbers)& takeNumbers)
+                                      const RingReads::TakeNumbers& takeNumbers)
 {
     const RingReads reads{
         .m_readCount = [&] { return key.number("EventCount"); },

@@ -13,12 +13,13 @@ namespace OperatingSystem {
 // The reads that a poll makes of one ring, each of one registry value. The driver may write between any two of them.
 struct RingReads {
     using Number = std::optional<uint32_t>;
+    // Reads the ring's other numbers, and makes of them, with the count and index read, what the poll takes: `ring`
+    // is a copy of the ring as the poll found it, to follow or restart. Gives the slots to read.
+    using TakeNumbers = std::function<EventRing::Walk(Number count, Number index, EventRing* ring)>;
 
     std::function<Number()> m_readCount;
     std::function<Number()> m_readIndex;
-    // Reads the ring's other numbers, and makes of them, with the count and index read, what the poll takes: `ring`
-    // is a copy of the ring as the poll found it, to follow or restart. Gives the slots to read.
-    std::function<EventRing::Walk(Number count, Number index, EventRing* ring)> m_takeNumbers;
+    TakeNumbers m_takeNumbers;
     // Reads the slot at this place in the ring into `event`. False when it cannot be read.
     std::function<bool(uint32_t slot, ChangeReporter::FwEventChange* event)> m_readSlot;
 };
