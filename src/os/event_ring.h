@@ -27,6 +27,11 @@ public:
         uint32_t m_eventCount = kInvalidLogValue;       // only grows
         uint32_t m_wrapBoundary = kInvalidLogValue;     // the number of slots
 
+        bool isValid() const
+        {
+            return m_currentFifoIndex != kInvalidLogValue && m_eventCount != kInvalidLogValue &&
+                   m_wrapBoundary != kInvalidLogValue;
+        }
         bool isIndexInRing() const { return m_currentFifoIndex < m_wrapBoundary && m_wrapBoundary != kInvalidLogValue; }
         bool operator==(const Reading&) const = default;
     };

@@ -7,8 +7,8 @@
 #include "os/steady_reading.h"
 #include "os/windows_port.h"
 
-#include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -38,14 +38,17 @@ Controller lastSeen(const Controllers& previous, const std::string& keyName)
     return found == previous.end() ? Controller{} : found->second;
 }
 
-// Reads a ring in a controller's key steadily, with `takeNumbers` reading its other numbers and saying what they make
-// of it.
+// Reads a ring in a controller's key steadily, with `takeNumbers` saying what its numbers make of it, and
+// `readAlongside` reading what else each reading needs.
 std::optional<SteadyReading> readRing(const RegistryKey& key, EventRing* ring,
-                                      const RingReads::TakeNumbers& takeNumbers)
+                                      const RingReads::TakeNumbers& takeNumbers,
+                                      const std::function<void()>& readAlongside = {})
 {
     const RingReads reads{
         .m_readCount = [&] { return key.number("EventCount"); },
         .m_readIndex = [&] { return key.number("CurrentFifoIndex"); },
+        .m_readWrapBoundary = [&] { return key.number("WrapBoundary"); },
+        .m_readAlongside = readAlongside,
         .m_takeNumbers = takeNumbers,
         .m_readSlot =
             [&](uint32_t slot, ChangeReporter::FwEventChange* event) {
@@ -71,24 +74,21 @@ void deliver(SteadyReading reading, const DeviceText& device, const SlotLogger& 
     changes->splice(changes->end(), reading.m_events);
 }
 
-// Takes over those of a controller's numbers that can be read, and delivers the slots they tell of. True when they
-// are all valid and tell of new events, which they never do for a controller seen for the first time, or when they
-// kept moving while they were read, and were left for the next poll.
+// Takes over the controller's numbers, and delivers the slots they tell of. True when they are all valid and tell of
+// new events, which they never do for a controller seen for the first time, or when they kept moving while they were
+// read, and were left for the next poll. A ring whose numbers could not all be read keeps its place, and a port that
+// could not be read keeps the one before.
 bool advance(Controller* controller, const RegistryKey& key, const DeviceText& device, const SlotLogger& logSlot,
              Changes* changes)
 {
     const EventRing::Reading before = controller->m_ring.lastReading();
+    // Every reading reads the port, and every reading followed sets `hasNewEvents`, so once the poll is done both are
+    // those of its last reading, the one it took.
     Number port;
     bool hasNewEvents = false;
-    const auto takeNumbers = [&](Number count, Number index, EventRing* ring) {
-        const Number wrapBoundary = key.number("WrapBoundary");
-        port = key.number("ScsiPortNumber");
-        const EventRing::Reading now{.m_currentFifoIndex = index.value_or(before.m_currentFifoIndex),
-                                     .m_eventCount = count.value_or(before.m_eventCount),
-                                     .m_wrapBoundary = wrapBoundary.value_or(before.m_wrapBoundary)};
-        const std::array<Number, 4> numbers{port, index, count, wrapBoundary};
-        const bool isValid = std::all_of(numbers.begin(), numbers.end(),
-                                         [](Number value) { return value && *value != kInvalidLogValue; });
+    const auto readPort = [&] { port = key.number("ScsiPortNumber"); };
+    const auto takeNumbers = [&](const EventRing::Reading& now, EventRing* ring) {
+        const bool isValid = port && *port != kInvalidLogValue && now.isValid();
         const bool isComparable =
             isValid && now.m_eventCount >= before.m_eventCount && now.m_wrapBoundary == before.m_wrapBoundary;
         hasNewEvents = isComparable && now.m_eventCount > before.m_eventCount;
@@ -98,12 +98,13 @@ bool advance(Controller* controller, const RegistryKey& key, const DeviceText& d
         ring->restart(now);
         return EventRing::Walk{};
     };
-    std::optional<SteadyReading> reading = readRing(key, &controller->m_ring, takeNumbers);
+    std::optional<SteadyReading> reading = readRing(key, &controller->m_ring, takeNumbers, readPort);
     if (!reading)
         return true;
     controller->m_scsiPort = port.value_or(controller->m_scsiPort);
+    const bool isWalking = reading->m_isFollowed && hasNewEvents;
     deliver(std::move(*reading), device, logSlot, changes);
-    return hasNewEvents;
+    return isWalking;
 }
 
 void pollRemoteTargets(const CissLog& log, const RegistryKey& hostKey, Controller* host, Changes* changes)
@@ -112,14 +113,10 @@ void pollRemoteTargets(const CissLog& log, const RegistryKey& hostKey, Controlle
         const auto found = host->m_remoteTargets.find(name);
         const bool isNew = found == host->m_remoteTargets.end();
         EventRing ring = isNew ? EventRing() : found->second;
+        // Taken for a count that fell, a count that reads as no number would have the next poll deliver old events
+        // again.
         bool isCounted = false;
-        // An index that a target lacks reads as 0, and a wrap boundary as the index.
-        const auto takeNumbers = [&](Number count, Number index, EventRing* followed) {
-            const EventRing::Reading now{.m_currentFifoIndex = index.value_or(0),
-                                         .m_eventCount = count.value_or(kInvalidLogValue),
-                                         .m_wrapBoundary = key.number("WrapBoundary").value_or(index.value_or(0))};
-            // Taken for a count that fell, a count that cannot be read would have the next poll deliver old events
-            // again.
+        const auto takeNumbers = [&](const EventRing::Reading& now, EventRing* followed) {
             isCounted = now.m_eventCount != kInvalidLogValue;
             if (!isCounted)
                 return EventRing::Walk{};
@@ -130,7 +127,7 @@ void pollRemoteTargets(const CissLog& log, const RegistryKey& hostKey, Controlle
             return followed->follow(now);
         };
         std::optional<SteadyReading> reading = readRing(key, &ring, takeNumbers);
-        if (!reading || !isCounted)
+        if (!reading || !reading->m_isFollowed || !isCounted)
             return;
         host->m_remoteTargets.insert_or_assign(name, ring);
         const auto device = [&] { return makeScsiPortName(host->m_scsiPort); };

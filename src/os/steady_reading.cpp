@@ -3,24 +3,43 @@
 #include "base/assertion.h"
 
 namespace OperatingSystem {
+namespace {
+
+// Follows a reading whose numbers were all read, and reads the slots it gives.
+SteadyReading takeReading(const RingReads& reads, const EventRing::Reading& now, EventRing* ring)
+{
+    SteadyReading taken{.m_walk = reads.m_takeNumbers(now, ring), .m_isFollowed = true};
+    CV_ASSERT(taken.m_walk.m_count == 0 || taken.m_walk.m_ringSize > 0);
+    if (taken.m_walk.m_count > kLongestWalk) {
+        taken.m_walk.m_first += taken.m_walk.m_count - kLongestWalk;
+        taken.m_walk.m_count = kLongestWalk;
+    }
+    for (uint64_t slot = taken.m_walk.m_first; slot < taken.m_walk.m_first + taken.m_walk.m_count; ++slot) {
+        ChangeReporter::FwEventChange event{};
+        if (reads.m_readSlot(static_cast<uint32_t>(slot % taken.m_walk.m_ringSize), &event))
+            taken.m_events.push_back(std::move(event));
+    }
+    return taken;
+}
+
+} // namespace
 
 std::optional<SteadyReading> readSteadily(const RingReads& reads, EventRing* ring)
 {
     for (int reading = 0; reading < kMostReadingsOfARing; ++reading) {
         const RingReads::Number count = reads.m_readCount();
         const RingReads::Number index = reads.m_readIndex();
+        const RingReads::Number wrapBoundary = reads.m_readWrapBoundary();
+        if (reads.m_readAlongside)
+            reads.m_readAlongside();
         EventRing followed = *ring;
-        SteadyReading taken{.m_walk = reads.m_takeNumbers(count, index, &followed)};
-        CV_ASSERT(taken.m_walk.m_count == 0 || taken.m_walk.m_ringSize > 0);
-        if (taken.m_walk.m_count > kLongestWalk) {
-            taken.m_walk.m_first += taken.m_walk.m_count - kLongestWalk;
-            taken.m_walk.m_count = kLongestWalk;
+        SteadyReading taken;
+        if (count && index && wrapBoundary) {
+            const EventRing::Reading now{
+                .m_currentFifoIndex = *index, .m_eventCount = *count, .m_wrapBoundary = *wrapBoundary};
+            taken = takeReading(reads, now, &followed);
         }
-        for (uint64_t slot = taken.m_walk.m_first; slot < taken.m_walk.m_first + taken.m_walk.m_count; ++slot) {
-            ChangeReporter::FwEventChange event{};
-            if (reads.m_readSlot(static_cast<uint32_t>(slot % taken.m_walk.m_ringSize), &event))
-                taken.m_events.push_back(std::move(event));
-        }
+        // Two failed reads of a number compare equal here, and so count as standing still.
         const RingReads::Number indexAfter = reads.m_readIndex();
         const RingReads::Number countAfter = reads.m_readCount();
         if (indexAfter == index && countAfter == count) {

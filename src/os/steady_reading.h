@@ -13,12 +13,16 @@ namespace OperatingSystem {
 // The reads that a poll makes of one ring, each of one registry value. The driver may write between any two of them.
 struct RingReads {
     using Number = std::optional<uint32_t>;
-    // Reads the ring's other numbers, and makes of them, with the count and index read, what the poll takes: `ring`
-    // is a copy of the ring as the poll found it, to follow or restart. Gives the slots to read.
-    using TakeNumbers = std::function<EventRing::Walk(Number count, Number index, EventRing* ring)>;
+    // Makes of a reading's numbers what the poll takes: `ring` is a copy of the ring as the poll found it, to follow or
+    // restart. Gives the slots to read.
+    using TakeNumbers = std::function<EventRing::Walk(const EventRing::Reading& now, EventRing* ring)>;
 
     std::function<Number()> m_readCount;
     std::function<Number()> m_readIndex;
+    std::function<Number()> m_readWrapBoundary;
+    // Reads, in every reading and just after its numbers, what else the poll needs of it. May be empty.
+    std::function<void()> m_readAlongside;
+    // Called only for a reading whose three numbers could all be read.
     TakeNumbers m_takeNumbers;
     // Reads the slot at this place in the ring into `event`. False when it cannot be read.
     std::function<bool(uint32_t slot, ChangeReporter::FwEventChange* event)> m_readSlot;
@@ -28,6 +32,8 @@ struct RingReads {
 struct SteadyReading {
     EventRing::Walk m_walk;
     std::list<ChangeReporter::FwEventChange> m_events;
+    // False when one of the ring's numbers could not be read. The ring is then where it was, and no slot was read.
+    bool m_isFollowed = false;
 };
 
 // How often a poll reads a ring whose numbers keep moving, the first reading and three more, before it leaves the
@@ -45,6 +51,10 @@ constexpr uint64_t kLongestWalk = 0x10000;
 // same on both sides of the slots puts those writes of the index outside the slots' reads. So the numbers and the
 // slots are as they stood when the index was first read, but for the next event's slot, which lies at the index and
 // which a ring whose numbers agree does not deliver. A ring of one or two slots is read as its numbers stand.
+//
+// A number that could not be read, neither time, counts as standing still. A reading that lacks any of the three
+// numbers reads no slot and leaves `ring` where it was: followed from numbers half old and half new, the ring would
+// lose its place for good.
 //
 // Then `ring` follows the reading, and its slots are returned. When the numbers moved in every reading, nothing is
 // returned, and `ring` is left as it was for the next poll.

@@ -45,11 +45,14 @@ private:
     std::string m_text;
 };
 
+// In which order a driver writes the two numbers of an event: always the same one, or either, event by event.
+enum class Order : uint8_t { either, countFirst, indexFirst };
+
 // A driver that writes events into a ring from slot 0 on. For each event it writes the slot, and then the ring's
-// index and its count, in either order. Events are numbered from 1, and a slot that no event filled holds 0.
+// index and its count, in its order. Events are numbered from 1, and a slot that no event filled holds 0.
 class Driver {
 public:
-    Driver(uint32_t ringSize, Trace* trace) : m_ringSize(ringSize), m_trace(trace) {}
+    Driver(uint32_t ringSize, Order order, Trace* trace) : m_ringSize(ringSize), m_order(order), m_trace(trace) {}
 
     uint32_t ringSize() const { return m_ringSize; }
     uint32_t slotsWritten() const { return m_slotsWritten; }
@@ -71,15 +74,17 @@ public:
     void writeIndexOf(uint32_t event)
     {
         writeSlotOf(event);
-        if (m_indexed < event)
-            record("i", m_indexed = event);
+        if (m_order == Order::countFirst)
+            setCount(event);
+        setIndex(event);
     }
 
     void writeCountOf(uint32_t event)
     {
         writeSlotOf(event);
-        if (m_counted < event)
-            record("c", m_counted = event);
+        if (m_order == Order::indexFirst)
+            setIndex(event);
+        setCount(event);
     }
 
     // The same driver, whose writes go unrecorded: for trying one out.
@@ -105,6 +110,18 @@ public:
     }
 
 private:
+    void setIndex(uint32_t event)
+    {
+        if (m_indexed < event)
+            record("i", m_indexed = event);
+    }
+
+    void setCount(uint32_t event)
+    {
+        if (m_counted < event)
+            record("c", m_counted = event);
+    }
+
     void record(const char* write, uint32_t event)
     {
         if (m_trace)
@@ -112,6 +129,7 @@ private:
     }
 
     uint32_t m_ringSize;
+    Order m_order;
     std::array<uint32_t, kLargestScriptedRing> m_slots{};
     uint32_t m_slotsWritten = 0;
     uint32_t m_indexed = 0;
@@ -120,20 +138,22 @@ private:
 };
 
 // What a poll reads, one registry value at a time. The wrap boundary never changes, so no write matters to it.
-enum class Read { count, index, slot };
+enum class Read : uint8_t { count, index, wrapBoundary, slot };
 
 // A read of the reader's, and where it falls in its reading.
 struct ReadPoint {
     Read m_read;
-    uint32_t m_place = 0;          // the slot read
-    bool m_isSecondRead = false;   // of the count or the index, after the slots
-    uint32_t m_reading = 0;        // of those in the poll, from 1
-    uint32_t m_firstIndexRead = 0; // once the numbers are taken, as the driver had them then
+    uint32_t m_place = 0;           // the slot read
+    bool m_isSecondRead = false;    // of the count or the index, after the slots
+    uint32_t m_reading = 0;         // of those in the poll, from 1
+    bool m_areNumbersTaken = false; // all three were read, and the reading follows them
+    uint32_t m_firstIndexRead = 0;  // once the numbers are taken, as the driver had them then
     uint32_t m_firstCountRead = 0;
 };
 
-// Has the driver write, before a read of the reader's, whatever it writes at that point of a course.
-using Interleaving = std::function<void(Driver& driver, const ReadPoint& read)>;
+// Has the driver write, before a read of the reader's, whatever it writes at that point of a course. True when the
+// read is to fail.
+using Interleaving = std::function<bool(Driver& driver, const ReadPoint& read)>;
 
 // Whether the reader will find, whatever the driver writes next, that the numbers moved since it first read them in
 // this reading. A count only grows, and from three slots on, an index that moved cannot come back to where it was
@@ -147,8 +167,8 @@ bool haveTheNumbersMoved(const Driver& driver, const ReadPoint& read)
 // A reader that polls a driver's ring as the library does, while the driver writes between its reads.
 class Course {
 public:
-    Course(uint32_t ringSize, bool isTraced)
-        : m_trace(isTraced), m_driver(ringSize, &m_trace), m_deliveredText(isTraced)
+    Course(uint32_t ringSize, Order order, bool isTraced)
+        : m_trace(isTraced), m_driver(ringSize, order, &m_trace), m_deliveredText(isTraced)
     {}
 
     Driver& driver() { return m_driver; }
@@ -160,11 +180,18 @@ public:
     {
         m_trace.add("|");
         m_readingsInThePoll = 0;
+        const EventRing ringBefore = m_ring;
         const std::optional<SteadyReading> reading = OperatingSystem::readSteadily(reads(), &m_ring);
         m_hasReadOutOfTurn = m_hasReadOutOfTurn || m_step != Step::betweenReadings;
         m_step = Step::betweenReadings;
         if (!reading) {
             m_trace.add("(left for the next poll)");
+            return;
+        }
+        if (!reading->m_isFollowed) {
+            m_trace.add("(a number could not be read)");
+            m_hasMovedWithoutItsNumbers = m_hasMovedWithoutItsNumbers || reading->m_walk.m_count > 0 ||
+                                          std::memcmp(&ringBefore, &m_ring, sizeof m_ring) != 0;
             return;
         }
         m_hasTakenAMovingReading = m_hasTakenAMovingReading || m_haveTheNumbersMoved;
@@ -182,7 +209,9 @@ public:
     std::string misread() const
     {
         if (m_hasReadOutOfTurn)
-            return "a read out of the order of count, index, slots, index and count";
+            return "a read out of the order of count, index, wrap boundary, slots, index and count";
+        if (m_hasMovedWithoutItsNumbers)
+            return "a ring that moved, or slots read, although a number of its reading could not be read";
         return m_hasTakenAMovingReading ? "a reading taken although its numbers moved while it was read" : "";
     }
 
@@ -218,15 +247,15 @@ public:
                       m_isFirstReadingTorn, m_isFirstReadingCountFirst, m_newestDelivered,
                       static_cast<char32_t>(m_delivered.to_ulong()), static_cast<char32_t>(m_due.to_ulong()),
                       m_isInOrder, m_hasReadAnEmptySlot, m_wasCrowded, m_wasReadAsItStands, m_hasReadOutOfTurn,
-                      m_hasTakenAMovingReading});
+                      m_hasTakenAMovingReading, m_hasMovedWithoutItsNumbers});
         return state;
     }
 
     std::string describe() const
     {
         return "a ring of " + std::to_string(ringSize()) + ":" + m_trace.text() +
-               " (sN, iN, cN: event N's slot, index or count written; C, I, S: the count, the index or slot S read; "
-               "|: a poll); delivered:" +
+               " (sN, iN, cN: event N's slot, index or count written; C, I, W, S: the count, the index, the wrap "
+               "boundary or slot S read, and C-, I-, W-: a read of a number that failed; |: a poll); delivered:" +
                m_deliveredText.text();
     }
 
@@ -237,34 +266,47 @@ private:
             .m_readCount =
                 [this] {
                     const bool isSecondRead = m_step == Step::indexReadAgain;
-                    if (!isSecondRead)
+                    if (!isSecondRead) {
                         ++m_readingsInThePoll;
+                        m_areNumbersRead = true;
+                        m_areNumbersTaken = false;
+                    }
                     move(isSecondRead ? Step::indexReadAgain : Step::betweenReadings,
                          isSecondRead ? Step::betweenReadings : Step::countRead);
                     const ReadPoint read{.m_read = Read::count, .m_isSecondRead = isSecondRead};
-                    beforeRead(read);
+                    const bool fails = beforeRead(read);
                     if (isSecondRead)
-                        m_haveTheNumbersMoved = haveTheNumbersMoved(m_driver, withTheFirstReads(read));
-                    m_countRead = m_driver.counted();
-                    m_trace.add("C");
-                    return RingReads::Number(kFirstCount + m_countRead);
+                        m_haveTheNumbersMoved =
+                            m_areNumbersTaken && haveTheNumbersMoved(m_driver, withTheFirstReads(read));
+                    else if (!fails)
+                        m_countRead = m_driver.counted();
+                    return answer(fails, !isSecondRead, "C", kFirstCount + m_driver.counted());
                 },
             .m_readIndex =
                 [this] {
-                    const bool isSecondRead = m_step == Step::numbersTaken || m_step == Step::slotsRead;
-                    move(isSecondRead ? m_step : Step::countRead,
-                         isSecondRead ? Step::indexReadAgain : Step::indexRead);
-                    beforeRead({.m_read = Read::index, .m_isSecondRead = isSecondRead});
-                    m_indexRead = m_driver.indexed();
-                    m_trace.add("I");
-                    return RingReads::Number(m_indexRead % ringSize());
+                    const bool isSecondRead = m_step != Step::countRead;
+                    const Step from = !isSecondRead               ? Step::countRead
+                                      : !m_areNumbersRead         ? Step::wrapBoundaryRead
+                                      : m_step == Step::slotsRead ? Step::slotsRead
+                                                                  : Step::numbersTaken;
+                    move(from, isSecondRead ? Step::indexReadAgain : Step::indexRead);
+                    const bool fails = beforeRead({.m_read = Read::index, .m_isSecondRead = isSecondRead});
+                    if (!isSecondRead && !fails)
+                        m_indexRead = m_driver.indexed();
+                    return answer(fails, !isSecondRead, "I", m_driver.indexed() % ringSize());
+                },
+            .m_readWrapBoundary =
+                [this] {
+                    move(Step::indexRead, Step::wrapBoundaryRead);
+                    return answer(beforeRead({.m_read = Read::wrapBoundary}), true, "W", ringSize());
                 },
             .m_takeNumbers =
-                [this](RingReads::Number count, RingReads::Number index, EventRing* ring) {
-                    move(Step::indexRead, Step::numbersTaken);
+                [this](const EventRing::Reading& now, EventRing* ring) {
+                    move(Step::wrapBoundaryRead, Step::numbersTaken);
+                    m_hasReadOutOfTurn = m_hasReadOutOfTurn || !m_areNumbersRead;
+                    m_areNumbersTaken = true;
                     m_numbersTaken = {m_indexRead, m_countRead};
-                    m_takenReading = {
-                        .m_currentFifoIndex = *index, .m_eventCount = *count, .m_wrapBoundary = ringSize()};
+                    m_takenReading = now;
                     if (m_hasFirstReading)
                         return ring->follow(m_takenReading);
                     ring->restart(m_takenReading);
@@ -283,8 +325,26 @@ private:
         };
     }
 
+    // What a read of a number gives: nothing when it fails, which the trace shows with a "-" after its letter.
+    RingReads::Number answer(bool fails, bool isFirstRead, const char* letter, uint32_t value)
+    {
+        m_trace.add(fails ? (letter + std::string("-")).c_str() : letter);
+        if (!fails)
+            return value;
+        m_areNumbersRead = m_areNumbersRead && !isFirstRead;
+        return std::nullopt;
+    }
+
     // Where a reading stands, by the reads it has made.
-    enum class Step : uint8_t { betweenReadings, countRead, indexRead, numbersTaken, slotsRead, indexReadAgain };
+    enum class Step : uint8_t {
+        betweenReadings,
+        countRead,
+        indexRead,
+        wrapBoundaryRead,
+        numbersTaken,
+        slotsRead,
+        indexReadAgain
+    };
 
     void move(Step from, Step to)
     {
@@ -295,15 +355,16 @@ private:
     ReadPoint withTheFirstReads(ReadPoint read) const
     {
         read.m_reading = m_readingsInThePoll;
+        read.m_areNumbersTaken = m_areNumbersTaken;
         read.m_firstIndexRead = m_numbersTaken.first;
         read.m_firstCountRead = m_numbersTaken.second;
         return read;
     }
 
-    void beforeRead(const ReadPoint& read)
+    // True when the read is to fail.
+    bool beforeRead(const ReadPoint& read)
     {
-        if (m_interleaving)
-            m_interleaving(m_driver, withTheFirstReads(read));
+        return m_interleaving && m_interleaving(m_driver, withTheFirstReads(read));
     }
 
     void takeFirst()
@@ -360,8 +421,11 @@ private:
     Step m_step = Step::betweenReadings;
     uint32_t m_readingsInThePoll = 0;
     bool m_haveTheNumbersMoved = false; // in the last reading, by its second read of the count
+    bool m_areNumbersRead = false;      // the first three of this reading
+    bool m_areNumbersTaken = false;     // in this reading
     bool m_hasReadOutOfTurn = false;
     bool m_hasTakenAMovingReading = false;
+    bool m_hasMovedWithoutItsNumbers = false;
     std::pair<uint32_t, uint32_t> m_numbersTaken; // index and count, as read before the slots of the last reading
     EventRing::Reading m_takenReading;
     EventRing::Reading m_lastReading;
@@ -455,12 +519,23 @@ void write(Driver* driver, Read read, uint32_t event)
 //
 // A reading whose numbers moved is not taken, whatever it read, so once they have, the driver writes nothing more
 // in it. It writes no slot that moves them, and moves them after the slots by the least writes that do; what it
-// would have written besides, it writes before the reads that follow.
+// would have written besides, it writes before the reads that follow. A reading that lacks a number reads no slot,
+// and the driver may write anything before its second reads.
+bool isInTheWindow(const ReadPoint& read)
+{
+    return (read.m_isSecondRead || read.m_read == Read::slot) && read.m_areNumbersTaken;
+}
+
+bool isPastMoving(const Driver& driver, const ReadPoint& read)
+{
+    return isInTheWindow(read) && haveTheNumbersMoved(driver, read);
+}
+
 void writeBefore(Driver& driver, const ReadPoint& read, uint32_t mostEvents, Forks& forks)
 {
-    const bool isInTheWindow = read.m_isSecondRead || read.m_read == Read::slot;
-    if (isInTheWindow && haveTheNumbersMoved(driver, read))
+    if (isPastMoving(driver, read))
         return;
+    const bool isWindow = isInTheWindow(read);
     std::array<uint32_t, kMostEvents> events{};
     size_t ways = 0;
     const uint32_t written = read.m_read == Read::count   ? driver.counted()
@@ -470,7 +545,7 @@ void writeBefore(Driver& driver, const ReadPoint& read, uint32_t mostEvents, For
         if (read.m_read == Read::slot && (event - 1) % driver.ringSize() != read.m_place)
             continue;
         bool moves = false;
-        if (isInTheWindow) {
+        if (isWindow) {
             Driver trial = driver.untraced();
             write(&trial, read.m_read, event);
             moves = haveTheNumbersMoved(trial, read);
@@ -500,12 +575,16 @@ private:
 };
 
 // How far the courses go: a first reading, the number of polls after it, and the events that the driver writes,
-// after which it stands still for three polls more.
+// after which it stands still for three polls more. Before the first reading, the driver may already have written
+// older events whole, and any of the reads of a number, up to a number of them in a course, may fail.
 struct Bounds {
     uint32_t m_ringSize;
     FirstReading m_firstReading;
     uint32_t m_polls;
-    uint32_t m_events;
+    uint32_t m_events; // after the older ones
+    Order m_order = Order::either;
+    uint32_t m_olderEvents = 0;
+    uint32_t m_failedReads = 0;
 };
 
 // One course, with the driver writing between any two of the reader's reads but those of the quiet polls. False
@@ -515,19 +594,32 @@ bool runCourse(Course& course, const Bounds& bounds, Forks& forks, Seen* seen)
     bool mayWrite = bounds.m_firstReading == FirstReading::anywhere;
     bool hasBeenHere = false;
     uint32_t polled = 0;
+    uint32_t failuresLeft = bounds.m_failedReads;
     const auto isFirstHere = [&](uint32_t reading) {
         if (seen && !hasBeenHere) {
             std::u32string state = course.state();
-            state.append({polled, reading, mayWrite});
+            state.append({polled, reading, mayWrite, failuresLeft});
             hasBeenHere = !seen->isFirstWayTo(std::move(state), forks);
         }
         return !hasBeenHere;
     };
+    const uint32_t lastEvent = bounds.m_olderEvents + bounds.m_events;
+    // A read that fails sees no write, so the driver writes nothing before it. Once a reading's numbers have moved,
+    // one does not change what the reading gives.
     course.interleave([&](Driver& driver, const ReadPoint& read) {
         const bool isAReadingsStart = read.m_read == Read::count && !read.m_isSecondRead;
-        if (mayWrite && (!isAReadingsStart || isFirstHere(read.m_reading)) && !hasBeenHere)
-            writeBefore(driver, read, bounds.m_events, forks);
+        const bool mayFail = failuresLeft > 0 && read.m_read != Read::slot;
+        if (hasBeenHere || (isAReadingsStart && (mayWrite || mayFail) && !isFirstHere(read.m_reading)))
+            return false;
+        if (mayFail && !isPastMoving(driver, read) && forks.take(2) == 1) {
+            --failuresLeft;
+            return true;
+        }
+        if (mayWrite && read.m_read != Read::wrapBoundary)
+            writeBefore(driver, read, lastEvent, forks);
+        return false;
     });
+    course.driver().writeIndexAndCount(bounds.m_olderEvents);
     course.poll();
     mayWrite = true;
     for (polled = 1; polled <= bounds.m_polls; ++polled) {
@@ -539,11 +631,11 @@ bool runCourse(Course& course, const Bounds& bounds, Forks& forks, Seen* seen)
         return false;
     Driver& driver = course.driver();
     const uint32_t begun = driver.slotsWritten();
-    driver.writeIndexAndCount(begun + static_cast<uint32_t>(forks.take(bounds.m_events - begun + 1)));
+    driver.writeIndexAndCount(begun + static_cast<uint32_t>(forks.take(lastEvent - begun + 1)));
     mayWrite = false;
     for (int quiet = 0; quiet < 3; ++quiet)
         course.poll();
-    return true;
+    return !hasBeenHere;
 }
 
 // Runs every course, and has `check` say what is wrong with each, if anything. The first that fails is run again,
@@ -555,7 +647,7 @@ size_t forEveryCourse(const Bounds& bounds, const Check& check)
     Seen seen;
     size_t courses = 0;
     do {
-        Course course(bounds.m_ringSize, false);
+        Course course(bounds.m_ringSize, bounds.m_order, false);
         if (!runCourse(course, bounds, forks, &seen))
             continue;
         ++courses;
@@ -564,7 +656,7 @@ size_t forEveryCourse(const Bounds& bounds, const Check& check)
             fault = check(course);
         if (!fault.empty()) {
             forks.replay();
-            Course traced(bounds.m_ringSize, true);
+            Course traced(bounds.m_ringSize, bounds.m_order, true);
             runCourse(traced, bounds, forks, nullptr);
             ADD_FAILURE() << fault << ", " << traced.describe();
             return courses;
@@ -583,27 +675,51 @@ std::string whatWasLost(const std::bitset<kMostEvents + 1>& lost)
     return text;
 }
 
+// What a reader promises from a first reading that did not fall between an event's two numbers: every event once,
+// oldest first, and none lost but those written over and the oldest of a lap whose numbers agree.
+std::string whatWentWrong(const Course& course)
+{
+    if (!course.isInOrder())
+        return "an event twice or out of order";
+    if (course.hasReadAnEmptySlot())
+        return "a slot that no event filled";
+    return whatWasLost(course.lost());
+}
+
 TEST(EventRing, DeliversEveryEventOnceAndInOrderWhereverTheReadsFall)
 {
     for (uint32_t ringSize = 3; ringSize <= kLargestRing; ++ringSize) {
         const Bounds bounds{
             .m_ringSize = ringSize, .m_firstReading = FirstReading::beforeTheWrites, .m_polls = 3, .m_events = 7};
-        const size_t courses = forEveryCourse(bounds, [](const Course& course) {
-            if (!course.isInOrder())
-                return std::string("an event twice or out of order");
-            if (course.hasReadAnEmptySlot())
-                return std::string("a slot that no event filled");
-            return whatWasLost(course.lost());
-        });
+        const size_t courses = forEveryCourse(bounds, whatWentWrong);
         EXPECT_GT(courses, 10000U);
     }
 }
 
-// A first reading may fall between the two writes, and then the count that the reader keeps is one off. A reading
-// torn the other way mends it, from five slots on; until then a reader nearly a whole ring behind cannot tell the
-// oldest slot from the newest, and after a reading between a count and its index the newest event may wait for the
-// next. A ring of four cannot tell two off one way from two off the other, and may lose an event, but reads no slot
-// that no event filled. On a ring of three, two off is one off the other way, and nothing is promised.
+// Any one read of a number fails, the first reading falls anywhere, and the ring already holds older events, which a
+// slot read out of turn would give. A reading that lacks a number leaves the ring where it was, and the next that has
+// them all takes up from there.
+TEST(EventRing, KeepsItsPlaceWhenANumberCannotBeRead)
+{
+    for (uint32_t ringSize = 3; ringSize <= kLargestRing; ++ringSize) {
+        const Bounds bounds{.m_ringSize = ringSize,
+                            .m_firstReading = FirstReading::anywhere,
+                            .m_polls = 2,
+                            .m_events = 5,
+                            .m_olderEvents = ringSize + 1,
+                            .m_failedReads = 1};
+        forEveryCourse(bounds, [](const Course& course) {
+            return course.isFirstReadingTorn() ? std::string() : whatWentWrong(course);
+        });
+    }
+}
+
+// A driver that writes an event's two numbers in either order can tear a later reading the other way, and from five
+// slots on that mends the count that a first reading between the two writes left one off; until then a reader nearly
+// a whole ring behind cannot tell the oldest slot from the newest, and after a reading between a count and its index
+// the newest event may wait for the next. A ring of four cannot tell two off one way from two off the other, and may
+// lose an event, but reads no slot that no event filled. On a ring of three, two off is one off the other way, and
+// nothing is promised.
 TEST(EventRing, RecoversFromAFirstReadingBetweenTheTwoWrites)
 {
     for (uint32_t ringSize = 4; ringSize <= kLargestRing; ++ringSize) {
@@ -641,7 +757,7 @@ TEST(EventRing, ReadsARingOfOneOrTwoSlotsAsItsNumbersStand)
 // the poll reads the slots. Read as they then stood, the slots would give the seventeenth first and again later.
 TEST(EventRing, TakesNoReadingWhoseIndexMovedWhileItsSlotsWereRead)
 {
-    Course course(16, true);
+    Course course(16, Order::either, true);
     Driver& driver = course.driver();
     course.poll();
     driver.writeIndexAndCount(15);
@@ -651,6 +767,7 @@ TEST(EventRing, TakesNoReadingWhoseIndexMovedWhileItsSlotsWereRead)
             writer.writeIndexOf(16);
             writer.writeSlotOf(17);
         }
+        return false;
     });
     course.poll();
     course.interleave({});
@@ -665,7 +782,7 @@ TEST(EventRing, TakesNoReadingWhoseIndexMovedWhileItsSlotsWereRead)
 // none waits for the next.
 TEST(EventRing, TakesNoReadingWhoseNumbersMovedWhileTheyWereRead)
 {
-    Course course(5, true);
+    Course course(5, Order::either, true);
     Driver& driver = course.driver();
     course.poll();
     driver.writeCountOf(1);
@@ -674,6 +791,7 @@ TEST(EventRing, TakesNoReadingWhoseNumbersMovedWhileTheyWereRead)
             writer.writeIndexOf(1);
             writer.writeCountOf(2);
         }
+        return false;
     });
     course.poll();
     course.interleave({});

@@ -9,6 +9,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -233,9 +236,9 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
         // A controller skips what the count says came meanwhile, and an external array looks for it again.
         {"an index outside the ring, while the count grows", 7, 10, "", {}, 6},
         {"and back inside, where the count says", 4, 10, "", "e2 e3", 6},
-        // A controller starts over at the index, and skips what came meanwhile; an external array is left as it was.
+        // Every kind keeps its place through a poll that cannot read the count.
         {"no count to be read", 0, std::nullopt, "", {}, 6},
-        {"and one again", 0, 12, "", "e4 e5", 6},
+        {"and one again", 0, 12, "e4 e5", {}, 6},
         // A controller starts over on a ring that shrank, and an external array reads it as it stands: from the index
         // round, since the count says that the writer went round it at least once. Followed as if its size had not
         // changed, it would leave out the slot at the index.
@@ -318,6 +321,75 @@ TEST_F(Events, ComeOnceAndOldestFirstWhenAPollFindsAFullRingHalfWritten)
     }
 }
 
+// A poll that cannot read one of a ring's numbers leaves the ring where it was, and a later poll takes up from there.
+// The driver writes each event's count before its index, and every ring begins with sixteen slots at event 5.
+TEST_F(Events, KeepTheirPlaceThroughAPollThatCannotReadANumber)
+{
+    struct Step {
+        uint32_t count;
+        uint32_t index;
+        const char* missing; // a value that this poll cannot read, if any
+        std::vector<int> slots;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"events 6 to 8 without a count, then event 9's count, its index and event 10",
+         {{8, 8, "EventCount", {}}, {9, 8, nullptr, {5, 6, 7}}, {9, 9, nullptr, {8}}, {10, 10, nullptr, {9}}}},
+        {"events 6 to 8 without a count, then 9 to 25 and event 26's slot, and then its numbers",
+         {{8, 8, "EventCount", {}},
+          {25, 9, nullptr, {10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
+          {26, 10, nullptr, {9}}}},
+        {"event 6 without an index, then the index, and event 7",
+         {{6, 6, "CurrentFifoIndex", {}}, {6, 6, nullptr, {5}}, {7, 7, nullptr, {6}}}},
+        {"event 6 without a wrap boundary, then the wrap boundary, and event 7",
+         {{6, 6, "WrapBoundary", {}}, {6, 6, nullptr, {5}}, {7, 7, nullptr, {6}}}},
+    };
+    // Each case has a host, an external array and an adapter of its own.
+    sim::Registry& quietHost = addController(kServiceLog, "CONTROLLER0", 2);
+    quietHost.set("ExternalSASControllerCount", static_cast<uint32_t>(std::size(cases)));
+    std::vector<std::pair<char, sim::Registry*>> rings;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string number = std::to_string(i);
+        rings.emplace_back('h', &makeRing(addController(kDriverLog, "VTLCISSE" + number, 1), 'h', 16, 5, 5));
+        rings.emplace_back('a', &makeRing(quietHost.key("ExternalSasController" + number), 'a', 16, 5, 5));
+        rings.emplace_back('f', &makeRing(addController(kFibreLog, "VUROZEV" + number, 3), 'f', 16, 5, 5));
+    }
+    watch(kFirmware);
+
+    for (size_t i = 0; i < rings.size(); ++i) {
+        const auto& [letter, ring] = rings[i];
+        const auto& course = cases[i / 3];
+        for (const Step& step : course.steps) {
+            makeRing(*ring, letter, 16, step.index, step.count);
+            if (step.missing)
+                ring->values.erase(step.missing);
+            std::string slots;
+            for (const int slot : step.slots)
+                slots += (slots.empty() ? "" : " ") + (letter + std::to_string(slot));
+            EXPECT_EQ(poll(), slots) << letter << ": " << course.what << ", at event " << step.count;
+        }
+    }
+}
+
+// An external array that has no wrap boundary has no size, and its events wait until it has one again.
+TEST_F(Events, OfAnExternalArrayWithoutASizeWaitForIt)
+{
+    sim::Registry& quietHost = addController(kServiceLog, "CONTROLLER0", 2).set("ExternalSASControllerCount", 1);
+    sim::Registry& array = makeRing(quietHost.key("ExternalSasController0"), 'a', 8, 1, 1);
+    watch(kFirmware);
+
+    array.values.erase("WrapBoundary");
+    moveRing(array, 3, 3);
+    EXPECT_EQ(poll(), "");
+    moveRing(array, 4, 4);
+    EXPECT_EQ(poll(), "");
+    array.set("WrapBoundary", 8);
+    EXPECT_EQ(poll(), "a1 a2 a3");
+    EXPECT_EQ(poll(), "");
+}
+
 TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
 {
     sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 16, 5, 5);
@@ -391,6 +463,14 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
     host.values.erase("ScsiPortNumber");
     moveRing(array, 1, 17);
     EXPECT_EQ(poll(), "a0@port1") << "the host keeps the port it had";
+
+    host.set("ScsiPortNumber", 1).set("CurrentFifoIndex", 2).values.erase("EventCount");
+    moveRing(array, 2, 18);
+    EXPECT_EQ(poll(), "a1@port1") << "a host whose count cannot be read does not walk";
+    moveRing(host, 3, 5);
+    moveRing(array, 3, 19);
+    EXPECT_EQ(poll(), "h1@port1 h2@port1") << "and has kept its place";
+    EXPECT_EQ(poll(), "a2@port1");
 
     makeRing(array, 'a', 2, 1, 1);
     EXPECT_EQ(poll(), "") << "it shrank and started over";
