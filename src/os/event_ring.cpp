@@ -87,11 +87,15 @@ EventRing::Walk EventRing::followAsTheyStand(const Reading& now)
     const uint64_t ringSize = now.m_wrapBoundary;
     const uint32_t added = now.m_eventCount - m_deliveredCount;
     Walk walk{.m_first = m_nextSlot, .m_count = std::min<uint64_t>(added, ringSize), .m_ringSize = now.m_wrapBoundary};
-    // The writer has lapped the old position, or it is no position.
-    if (walk.m_count == ringSize || walk.m_first >= ringSize)
+    // The writer has lapped the old position, or it is no position. A lap leaves out the slot at the index, which the
+    // writer fills before it moves either number, but on a ring so small that it would leave out half of it or all.
+    if (walk.m_count == ringSize || walk.m_first >= ringSize) {
+        if (ringSize >= kLeastTellingRing)
+            walk.m_count = std::min(walk.m_count, ringSize - 1);
         walk.m_first = now.m_currentFifoIndex + ringSize - walk.m_count;
-    else
+    } else {
         walk.m_count = std::min(walk.m_count, (now.m_currentFifoIndex + ringSize - walk.m_first) % ringSize);
+    }
     restart(now);
     return walk;
 }

@@ -825,4 +825,32 @@ TEST(EventRing, ReadsTheSlotsBetweenTwoReadingsThatAgree)
     }
 }
 
+// A ring read as its numbers stand, since it started over on another size or its last reading left no place in it,
+// reads a lap of it from the index round, but for the slot at the index, which the writer may already be filling. A
+// ring of one or two slots has no slot to spare.
+TEST(EventRing, ReadsALapAsItsNumbersStandButTheSlotAtTheIndex)
+{
+    const struct {
+        const char* what;
+        EventRing::Reading last, now;
+        uint64_t first, count; // of the walk, the first taken round the ring
+    } cases[] = {
+        {"a ring of four that starts over on six", {2, 10, 4}, {2, 18, 6}, 3, 5},
+        {"a ring of six that starts over on four", {0, 12, 6}, {1, 17, 4}, 2, 3},
+        {"less than a lap of one that starts over", {0, 12, 6}, {3, 14, 4}, 0, 2},
+        {"an index that was outside the ring", {7, 10, 6}, {2, 30, 6}, 3, 5},
+        {"numbers that fit no writer", {0, 10, 8}, {1, 30, 8}, 2, 7},
+        {"a ring of two", {0, 10, 2}, {1, 15, 2}, 1, 2},
+        {"a ring of one", {0, 10, 1}, {0, 12, 1}, 0, 1},
+    };
+    for (const auto& ring : cases) {
+        EventRing followed;
+        followed.restart(ring.last);
+        const EventRing::Walk walk = followed.follow(ring.now);
+        EXPECT_EQ(walk.m_first % walk.m_ringSize, ring.first) << ring.what;
+        EXPECT_EQ(walk.m_count, ring.count) << ring.what;
+        EXPECT_EQ(followed.lastReading(), ring.now) << ring.what;
+    }
+}
+
 } // namespace

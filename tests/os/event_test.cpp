@@ -230,19 +230,19 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
         {"and grew again", 2, 2, "e1"},
         {"an index outside the ring", kInvalid, 0, ""},
         {"and back inside", 2, 2, "e0 e1"},
-        // A controller starts over on a ring of another size, and an external array reads it as it stands: here the
-        // whole of it, since the writer went once round.
-        {"a ring that grew by two slots, and a lap of it", 2, 8, "", "e2 e3 e4 e5 e0 e1", 6},
+        // A controller starts over on a ring of another size, and an external array reads it as it stands: here a lap
+        // of it, but for the slot at the index, which the writer may already be filling.
+        {"a ring that grew by two slots, and a lap of it", 2, 8, "", "e3 e4 e5 e0 e1", 6},
         // A controller skips what the count says came meanwhile, and an external array looks for it again.
         {"an index outside the ring, while the count grows", 7, 10, "", {}, 6},
         {"and back inside, where the count says", 4, 10, "", "e2 e3", 6},
         // Every kind keeps its place through a poll that cannot read the count.
         {"no count to be read", 0, std::nullopt, "", {}, 6},
         {"and one again", 0, 12, "e4 e5", {}, 6},
-        // A controller starts over on a ring that shrank, and an external array reads it as it stands: from the index
-        // round, since the count says that the writer went round it at least once. Followed as if its size had not
-        // changed, it would leave out the slot at the index.
-        {"a ring that shrank by two slots, while its count grew by more than a lap of it", 1, 17, "", "e1 e2 e3 e0"},
+        // A controller starts over on a ring that shrank, and an external array reads it as it stands: a lap of it
+        // from the index round, but the slot at the index, since the count says that the writer went round it at
+        // least once.
+        {"a ring that shrank by two slots, while its count grew by more than a lap of it", 1, 17, "", "e2 e3 e0"},
         {"and one more event", 2, 18, "e1"},
     };
     for (const auto& step : steps) {
@@ -371,6 +371,22 @@ TEST_F(Events, KeepTheirPlaceThroughAPollThatCannotReadANumber)
             EXPECT_EQ(poll(), slots) << letter << ": " << course.what << ", at event " << step.count;
         }
     }
+}
+
+// An external array's ring of four starts over on six slots, and the driver has written the next event's slot, at
+// the index, but not yet its numbers. Of the lap, all but that slot is read, and the event comes once its numbers are
+// written.
+TEST_F(Events, ComeOnceFromAnExternalArrayThatStartsOverOnAnotherSize)
+{
+    sim::Registry& quietHost = addController(kServiceLog, "CONTROLLER0", 2).set("ExternalSASControllerCount", 1);
+    sim::Registry& array = makeRing(quietHost.key("ExternalSasController0"), 'a', 4, 2, 10);
+    watch(kFirmware);
+
+    makeRing(array, 'a', 6, 2, 18);
+    EXPECT_EQ(poll(), "a3 a4 a5 a0 a1");
+    moveRing(array, 3, 19);
+    EXPECT_EQ(poll(), "a2");
+    EXPECT_EQ(poll(), "");
 }
 
 // An external array that has no wrap boundary has no size, and its events wait until it has one again.
