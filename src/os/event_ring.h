@@ -12,13 +12,16 @@ constexpr uint32_t kInvalidLogValue = 0xFFFFFFFF;
 // For each event the driver writes its slot, and then the ring's index and its event count, one after the other and
 // in either order. So a reading can find one of the two numbers moved and not the other, and the reader keeps its
 // own place: the slot where the next undelivered event goes, and the count up to which events were delivered. The
-// slots that both numbers vouch for are delivered, and the rest wait for the reading that completes them.
+// slots that both numbers vouch for are delivered, and the rest wait for the reading that completes them. On a ring
+// of one or two slots the numbers cannot tell which of them moved, and it is read as they stand, so there an event
+// may come twice or out of order, and on two slots also be lost.
 //
 // A reading taken as it stands, the first above all, may itself fall between the two writes, and leave the kept
-// count one off. On a ring of five slots or more, a later reading torn the other way shows that, and the count is
-// mended then. A driver that always writes its count first tears no reading the other way, so after a first reading
-// between its count and its index, each later event waits for the next one, for as long as the reader follows the
-// ring.
+// count one off, which no later reading of a driver that keeps to one order shows. Of a driver that writes its count
+// first, each later event then waits for the next one; and whenever the driver gets a whole ring ahead of the
+// reader, an event may be lost, and of a count-first driver also come twice or out of order. Only a driver that
+// writes its numbers in either order can tear a later reading the other way, and on a ring of five slots or more
+// that mends the count.
 class EventRing {
 public:
     // The numbers of one reading.

@@ -714,6 +714,39 @@ TEST(EventRing, KeepsItsPlaceWhenANumberCannotBeRead)
     }
 }
 
+// A first reading that fell between an event's count and its index leaves the count that the reader keeps one off,
+// for good, since a driver that writes in one order never tears a reading the other way to show it. Where the count
+// came first, each later event waits for the next one. As long as the reader does not fall a whole ring behind,
+// nothing else goes wrong; once it does, an event may be lost, and where the count came first, one may also come
+// twice or out of order.
+TEST(EventRing, KeepsOneCountsMistakeAfterAFirstReadingBetweenTheTwoWrites)
+{
+    for (const Order order : {Order::countFirst, Order::indexFirst}) {
+        for (uint32_t ringSize = 3; ringSize <= kLargestRing; ++ringSize) {
+            const Bounds bounds{.m_ringSize = ringSize,
+                                .m_firstReading = FirstReading::anywhere,
+                                .m_polls = 2,
+                                .m_events = ringSize + 2,
+                                .m_order = order};
+            forEveryCourse(bounds, [order](const Course& course) {
+                if (!course.isFirstReadingTorn())
+                    return whatWentWrong(course);
+                if (course.hasReadAnEmptySlot())
+                    return std::string("a slot that no event filled");
+                if (course.wasCrowded())
+                    return order == Order::indexFirst && !course.isInOrder() ? "an event twice or out of order"
+                                                                             : std::string();
+                if (!course.isInOrder())
+                    return std::string("an event twice or out of order");
+                std::bitset<kMostEvents + 1> lost = course.lost();
+                if (order == Order::countFirst)
+                    lost.reset(course.driver().slotsWritten());
+                return whatWasLost(lost);
+            });
+        }
+    }
+}
+
 // A driver that writes an event's two numbers in either order can tear a later reading the other way, and from five
 // slots on that mends the count that a first reading between the two writes left one off; until then a reader nearly
 // a whole ring behind cannot tell the oldest slot from the newest, and after a reading between a count and its index
