@@ -82,11 +82,13 @@ bool advance(Controller* controller, const RegistryKey& key, const DeviceText& d
              Changes* changes)
 {
     const EventRing::Reading before = controller->m_ring.lastReading();
-    // Every reading reads the port, and every reading followed sets `hasNewEvents`, so once the poll is done both are
-    // those of its last reading, the one it took.
+    // Every reading sets both afresh, so once the poll is done they are those of its last reading, the one it took.
     Number port;
     bool hasNewEvents = false;
-    const auto readPort = [&] { port = key.number("ScsiPortNumber"); };
+    const auto readAlongside = [&] {
+        port = key.number("ScsiPortNumber");
+        hasNewEvents = false;
+    };
     const auto takeNumbers = [&](const EventRing::Reading& now, EventRing* ring) {
         const bool isValid = port && *port != kInvalidLogValue && now.isValid();
         const bool isComparable =
@@ -98,13 +100,12 @@ bool advance(Controller* controller, const RegistryKey& key, const DeviceText& d
         ring->restart(now);
         return EventRing::Walk{};
     };
-    std::optional<SteadyReading> reading = readRing(key, &controller->m_ring, takeNumbers, readPort);
+    std::optional<SteadyReading> reading = readRing(key, &controller->m_ring, takeNumbers, readAlongside);
     if (!reading)
         return true;
     controller->m_scsiPort = port.value_or(controller->m_scsiPort);
-    const bool isWalking = reading->m_isFollowed && hasNewEvents;
     deliver(std::move(*reading), device, logSlot, changes);
-    return isWalking;
+    return hasNewEvents;
 }
 
 void pollRemoteTargets(const CissLog& log, const RegistryKey& hostKey, Controller* host, Changes* changes)
@@ -113,8 +114,8 @@ void pollRemoteTargets(const CissLog& log, const RegistryKey& hostKey, Controlle
         const auto found = host->m_remoteTargets.find(name);
         const bool isNew = found == host->m_remoteTargets.end();
         EventRing ring = isNew ? EventRing() : found->second;
-        // Taken for a count that fell, a count that reads as no number would have the next poll deliver old events
-        // again.
+        // Taken for a count that fell, a count of 0xFFFFFFFF, which a driver writes for a count it does not have,
+        // would have the next poll deliver old events again.
         bool isCounted = false;
         const auto takeNumbers = [&](const EventRing::Reading& now, EventRing* followed) {
             isCounted = now.m_eventCount != kInvalidLogValue;

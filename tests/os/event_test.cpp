@@ -441,7 +441,7 @@ TEST_F(Events, AreNotReadFromARingThatCannotBeTrusted)
 
 TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
 {
-    discover({1});
+    discover({1, 2});
     sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 4).set("FCBoxCount", 2);
     sim::Registry& array = makeRing(host.key("VTLFC0"), 'a', 8);
     sim::Registry& uncounted = makeRing(host.key("VTLFC2"), 'u', 4);
@@ -477,19 +477,44 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
     EXPECT_EQ(poll(), "a7@port1") << "and stood still again";
 
     host.values.erase("ScsiPortNumber");
+    moveRing(host, 2, 4);
     moveRing(array, 1, 17);
-    EXPECT_EQ(poll(), "a0@port1") << "the host keeps the port it had";
+    EXPECT_EQ(poll(), "a0@port1") << "a host whose port cannot be read does not walk, and keeps the port it had";
 
-    host.set("ScsiPortNumber", 1).set("CurrentFifoIndex", 2).values.erase("EventCount");
+    host.set("ScsiPortNumber", 2).set("CurrentFifoIndex", 3).values.erase("EventCount");
     moveRing(array, 2, 18);
-    EXPECT_EQ(poll(), "a1@port1") << "a host whose count cannot be read does not walk";
-    moveRing(host, 3, 5);
+    EXPECT_EQ(poll(), "a1@port2") << "a host whose count cannot be read does not walk, but its port is read";
+    moveRing(host, 0, 6);
     moveRing(array, 3, 19);
-    EXPECT_EQ(poll(), "h1@port1 h2@port1") << "and has kept its place";
-    EXPECT_EQ(poll(), "a2@port1");
+    EXPECT_EQ(poll(), "h2@port2 h3@port2") << "and has kept its place";
+    EXPECT_EQ(poll(), "a2@port2");
 
     makeRing(array, 'a', 2, 1, 1);
     EXPECT_EQ(poll(), "") << "it shrank and started over";
+}
+
+// A poll reads a host's ring again when its numbers moved, and goes by the last reading, the one it takes. Here the
+// first reading finds a new event, and before it reads the count again, the count goes missing and the port changes.
+TEST_F(Events, OfAnExternalArrayGoByTheHostsLastReading)
+{
+    discover({1, 2});
+    sim::Registry& host = makeRing(addController(kDriverLog, "VTLCISSE0", 1), 'h', 4).set("FCBoxCount", 1);
+    sim::Registry& array = makeRing(host.key("VTLFC0"), 'a', 4);
+    watch(kFirmware);
+
+    moveRing(host, 1, 1);
+    moveRing(array, 1, 1);
+    const auto countsRead = std::make_shared<int>(0);
+    server.beforeValueRead([this, &host, countsRead](const std::string& path, const std::string& name) {
+        if (path.ends_with("\\VTLCISSE0") && name == "EventCount" && ++*countsRead == 2) {
+            host.set("ScsiPortNumber", 2).values.erase("EventCount");
+            server.beforeValueRead(nullptr);
+        }
+    });
+    EXPECT_EQ(poll(), "a0@port2") << "the reading taken has no count, so the host does not walk";
+    host.set("EventCount", 1);
+    EXPECT_EQ(poll(), "h0@port2") << "and its ring has kept its place";
+    EXPECT_EQ(poll(), "");
 }
 
 // A ring whose numbers move each time a poll reads its index, as a busy driver's do, and the reading in which they
