@@ -19,9 +19,9 @@ constexpr uint32_t kInvalidLogValue = 0xFFFFFFFF;
 // A reading taken as it stands, the first above all, may itself fall between the two writes, and leave the kept
 // count one off, which no later reading of a driver that keeps to one order shows. Of a driver that writes its count
 // first, each later event then waits for the next one; and whenever the driver gets a whole ring ahead of the
-// reader, an event may be lost, and of a count-first driver also come twice or out of order. Only a driver that
-// writes its numbers in either order can tear a later reading the other way, and on a ring of five slots or more
-// that mends the count.
+// reader, an event may be lost, and unless the driver always writes its index first, one may also come twice or out
+// of order. Only a driver that writes its numbers in either order can tear a later reading the other way, and on a
+// ring of five slots or more that mends the count; on a smaller ring, such a driver may make the reader lose an event.
 class EventRing {
 public:
     // The numbers of one reading.

@@ -604,16 +604,30 @@ bool runCourse(Course& course, const Bounds& bounds, Forks& forks, Seen* seen)
         return !hasBeenHere;
     };
     const uint32_t lastEvent = bounds.m_olderEvents + bounds.m_events;
+    std::array<bool, 2> isMissing{}; // the count and the index, for the rest of the reading
     // A read that fails sees no write, so the driver writes nothing before it. Once a reading's numbers have moved,
-    // one does not change what the reading gives.
+    // one does not change what the reading gives. A failure costs one, whether it is of one read or, from a first
+    // read of the count or the index on, of both reads of it in the reading.
     course.interleave([&](Driver& driver, const ReadPoint& read) {
         const bool isAReadingsStart = read.m_read == Read::count && !read.m_isSecondRead;
+        if (isAReadingsStart)
+            isMissing = {};
         const bool mayFail = failuresLeft > 0 && read.m_read != Read::slot;
         if (hasBeenHere || (isAReadingsStart && (mayWrite || mayFail) && !isFirstHere(read.m_reading)))
             return false;
-        if (mayFail && !isPastMoving(driver, read) && forks.take(2) == 1) {
-            --failuresLeft;
+        bool* const missing = read.m_read == Read::count   ? &isMissing[0]
+                              : read.m_read == Read::index ? &isMissing[1]
+                                                           : nullptr;
+        if (missing && *missing)
             return true;
+        if (mayFail && !isPastMoving(driver, read)) {
+            const bool mayStayMissing = missing && !read.m_isSecondRead;
+            if (const size_t way = forks.take(mayStayMissing ? 3 : 2); way > 0) {
+                --failuresLeft;
+                if (way == 2)
+                    *missing = true;
+                return true;
+            }
         }
         if (mayWrite && read.m_read != Read::wrapBoundary)
             writeBefore(driver, read, lastEvent, forks);
@@ -696,9 +710,11 @@ TEST(EventRing, DeliversEveryEventOnceAndInOrderWhereverTheReadsFall)
     }
 }
 
-// Any one read of a number fails, the first reading falls anywhere, and the ring already holds older events, which a
-// slot read out of turn would give. A reading that lacks a number leaves the ring where it was, and the next that has
-// them all takes up from there.
+// A read of a number fails, or a number is missing for a whole reading; the first reading falls anywhere; and the ring
+// already holds older events, which a slot read out of turn would give. A reading that lacks a number leaves the ring
+// where it was, and the next that has them all takes up from there. From five slots on, after a first reading between
+// an event's two numbers, nothing goes wrong either as long as the reader does not fall a whole ring behind, but that
+// the newest event may wait for the next.
 TEST(EventRing, KeepsItsPlaceWhenANumberCannotBeRead)
 {
     for (uint32_t ringSize = 3; ringSize <= kLargestRing; ++ringSize) {
@@ -708,9 +724,19 @@ TEST(EventRing, KeepsItsPlaceWhenANumberCannotBeRead)
                             .m_events = 5,
                             .m_olderEvents = ringSize + 1,
                             .m_failedReads = 1};
-        forEveryCourse(bounds, [](const Course& course) {
-            return course.isFirstReadingTorn() ? std::string() : whatWentWrong(course);
+        const size_t courses = forEveryCourse(bounds, [ringSize](const Course& course) {
+            if (!course.isFirstReadingTorn())
+                return whatWentWrong(course);
+            if (ringSize < 5 || course.wasCrowded())
+                return std::string();
+            if (!course.isInOrder())
+                return std::string("an event twice or out of order");
+            std::bitset<kMostEvents + 1> lost = course.lost();
+            if (course.isFirstReadingCountFirst())
+                lost.reset(course.driver().slotsWritten());
+            return whatWasLost(lost);
         });
+        EXPECT_GT(courses, 10000U);
     }
 }
 
@@ -870,6 +896,7 @@ TEST(EventRing, ReadsALapAsItsNumbersStandButTheSlotAtTheIndex)
     } cases[] = {
         {"a ring of four that starts over on six", {2, 10, 4}, {2, 18, 6}, 3, 5},
         {"a ring of six that starts over on four", {0, 12, 6}, {1, 17, 4}, 2, 3},
+        {"a ring of four that starts over on three", {2, 10, 4}, {2, 14, 3}, 0, 2},
         {"less than a lap of one that starts over", {0, 12, 6}, {3, 14, 4}, 0, 2},
         {"an index that was outside the ring", {7, 10, 6}, {2, 30, 6}, 3, 5},
         {"numbers that fit no writer", {0, 10, 8}, {1, 30, 8}, 2, 7},
