@@ -4,7 +4,7 @@
 
 namespace OperatingSystem {
 
-// What a driver writes for a number it does not have. A number that cannot be read starts as this too.
+// What a driver writes for a number it does not have, and what a ring holds before its first reading.
 constexpr uint32_t kInvalidLogValue = 0xFFFFFFFF;
 
 // Where a reader stands in a driver's ring of firmware events, one registry value to a slot.
