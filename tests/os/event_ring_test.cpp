@@ -700,6 +700,19 @@ std::string whatWentWrong(const Course& course)
     return whatWasLost(course.lost());
 }
 
+// What a reader promises after a first reading between an event's two numbers, while it stays less than a whole ring
+// behind: every event once, oldest first, and none lost but those written over and, where it is held back, the newest,
+// which waits for the next.
+std::string whatWentWrongAfterATear(const Course& course, bool isNewestHeldBack)
+{
+    if (!course.isInOrder())
+        return "an event twice or out of order";
+    std::bitset<kMostEvents + 1> lost = course.lost();
+    if (isNewestHeldBack)
+        lost.reset(course.driver().slotsWritten());
+    return whatWasLost(lost);
+}
+
 TEST(EventRing, DeliversEveryEventOnceAndInOrderWhereverTheReadsFall)
 {
     for (uint32_t ringSize = 3; ringSize <= kLargestRing; ++ringSize) {
@@ -729,12 +742,7 @@ TEST(EventRing, KeepsItsPlaceWhenANumberCannotBeRead)
                 return whatWentWrong(course);
             if (ringSize < 5 || course.wasCrowded())
                 return std::string();
-            if (!course.isInOrder())
-                return std::string("an event twice or out of order");
-            std::bitset<kMostEvents + 1> lost = course.lost();
-            if (course.isFirstReadingCountFirst())
-                lost.reset(course.driver().slotsWritten());
-            return whatWasLost(lost);
+            return whatWentWrongAfterATear(course, course.isFirstReadingCountFirst());
         });
         EXPECT_GT(courses, 10000U);
     }
@@ -762,12 +770,7 @@ TEST(EventRing, KeepsOneCountsMistakeAfterAFirstReadingBetweenTheTwoWrites)
                 if (course.wasCrowded())
                     return order == Order::indexFirst && !course.isInOrder() ? "an event twice or out of order"
                                                                              : std::string();
-                if (!course.isInOrder())
-                    return std::string("an event twice or out of order");
-                std::bitset<kMostEvents + 1> lost = course.lost();
-                if (order == Order::countFirst)
-                    lost.reset(course.driver().slotsWritten());
-                return whatWasLost(lost);
+                return whatWentWrongAfterATear(course, order == Order::countFirst);
             });
         }
     }
@@ -789,12 +792,7 @@ TEST(EventRing, RecoversFromAFirstReadingBetweenTheTwoWrites)
                 return std::string("a slot that no event filled");
             if (ringSize < 5 || (course.wasCrowded() && course.isFirstReadingTorn()))
                 return std::string();
-            if (!course.isInOrder())
-                return std::string("an event twice or out of order");
-            std::bitset<kMostEvents + 1> lost = course.lost();
-            if (course.isFirstReadingCountFirst())
-                lost.reset(course.driver().slotsWritten());
-            return whatWasLost(lost);
+            return whatWentWrongAfterATear(course, course.isFirstReadingCountFirst());
         });
     }
 }
