@@ -1,5 +1,7 @@
 #include "os/event_ring.h"
 
+#include "base/assertion.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -28,23 +30,36 @@ std::optional<int64_t> fittingOffset(uint64_t counted, uint64_t moved, uint64_t 
 
 } // namespace
 
+EventRing::Outcome EventRing::take(const Reading& now, NewSize newSize, bool isUsable)
+{
+    // A count of 0xFFFFFFFF is one that the driver does not have, and never falls.
+    if (!hasPlace() || now.m_eventCount < m_lastReading.m_eventCount) {
+        restart(now);
+        return {.m_taken = Taken::startedOver};
+    }
+    if (!isUsable || !now.givesAPlace())
+        return {};
+    if (now.m_wrapBoundary == m_lastReading.m_wrapBoundary)
+        return {.m_taken = Taken::followed, .m_walk = follow(now)};
+    if (newSize == NewSize::isReadAsItStands)
+        return {.m_taken = Taken::followed, .m_walk = followAsTheyStand(now)};
+    restart(now);
+    return {.m_taken = Taken::startedOver};
+}
+
 void EventRing::restart(const Reading& now)
 {
     m_lastReading = now;
-    m_nextSlot = now.m_currentFifoIndex;
+    m_nextSlot = now.givesAPlace() ? now.m_currentFifoIndex : kInvalidLogValue;
     m_deliveredCount = now.m_eventCount;
 }
 
 EventRing::Walk EventRing::follow(const Reading& now)
 {
-    if (now.m_eventCount < m_deliveredCount) {
-        restart(now);
-        return {};
-    }
-    if (!now.isIndexInRing())
-        return {};
     const uint64_t ringSize = now.m_wrapBoundary;
-    if (ringSize < kLeastTellingRing || ringSize != m_lastReading.m_wrapBoundary || m_nextSlot >= ringSize)
+    // The place lies in the last reading's ring, of this size, and the delivered count is never above a count read.
+    CV_ASSERT(m_nextSlot < ringSize && m_deliveredCount <= now.m_eventCount);
+    if (ringSize < kLeastTellingRing)
         return followAsTheyStand(now);
 
     // How many events the count vouches for, and how far the index moved; the two writes of one event are at most
@@ -87,8 +102,9 @@ EventRing::Walk EventRing::followAsTheyStand(const Reading& now)
     const uint64_t ringSize = now.m_wrapBoundary;
     const uint32_t added = now.m_eventCount - m_deliveredCount;
     Walk walk{.m_first = m_nextSlot, .m_count = std::min<uint64_t>(added, ringSize), .m_ringSize = now.m_wrapBoundary};
-    // The writer has lapped the old position, or it is no position. A lap leaves out the slot at the index, which the
-    // writer fills before it moves either number, but on a ring so small that it would leave out half of it or all.
+    // The writer has lapped the place, or the place lies outside a ring that shrank. A lap leaves out the slot at the
+    // index, which the writer fills before it moves either number, but on a ring so small that it would leave out half
+    // of it or all.
     if (walk.m_count == ringSize || walk.m_first >= ringSize) {
         if (ringSize >= kLeastTellingRing)
             walk.m_count = std::min(walk.m_count, ringSize - 1);

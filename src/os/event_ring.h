@@ -14,14 +14,20 @@ constexpr uint32_t kInvalidLogValue = 0xFFFFFFFF;
 // own place: the slot where the next undelivered event goes, and the count up to which events were delivered. The
 // slots that both numbers vouch for are delivered, and the rest wait for the reading that completes them. On a ring
 // of one or two slots the numbers cannot tell which of them moved, and it is read as they stand, so there an event
-// may come twice or out of order, and on two slots also be lost.
+// may come twice or out of order, and be lost.
 //
-// A reading taken as it stands, the first above all, may itself fall between the two writes, and leave the kept
-// count one off, which no later reading of a driver that keeps to one order shows. Of a driver that writes its count
-// first, each later event then waits for the next one; and whenever the driver gets a whole ring ahead of the
-// reader, an event may be lost, and unless the driver always writes its index first, one may also come twice or out
-// of order. Only a driver that writes its numbers in either order can tear a later reading the other way, and on a
-// ring of five slots or more that mends the count; on a smaller ring, such a driver may make the reader lose an event.
+// A ring has no place until a reading gives it one, with all three numbers had and its index inside the ring, and
+// that reading delivers nothing. A reading that falls short of that, or that its owner cannot use, leaves the ring
+// where it was, and a later one takes up from there. A count that fell starts the ring over at the reading's place,
+// or with none, if the reading gives none. A start-over that leaves the numbers as they were is not seen.
+//
+// A reading that gives a ring its place may itself fall between the two writes, and leave the kept count one off,
+// which no later reading of a driver that keeps to one order shows. Of a driver that writes its count first, each
+// later event then waits for the next one; and whenever the driver gets a whole ring ahead of the reader, an event may
+// be lost, and unless the driver always writes its index first, one may also come twice or out of order. Only a
+// driver that writes its numbers in either order can tear a later reading the other way, and on a ring of five slots
+// or more that mends the count; on four slots, such a driver may make the reader lose an event, and on three, also
+// deliver an event from before the ring's place after a newer one.
 class EventRing {
 public:
     // The numbers of one reading.
@@ -30,12 +36,12 @@ public:
         uint32_t m_eventCount = kInvalidLogValue;       // only grows
         uint32_t m_wrapBoundary = kInvalidLogValue;     // the number of slots
 
-        bool isValid() const
+        // All three numbers are had, and the index lies inside the ring.
+        bool givesAPlace() const
         {
-            return m_currentFifoIndex != kInvalidLogValue && m_eventCount != kInvalidLogValue &&
-                   m_wrapBoundary != kInvalidLogValue;
+            return m_eventCount != kInvalidLogValue && m_wrapBoundary != kInvalidLogValue &&
+                   m_currentFifoIndex < m_wrapBoundary;
         }
-        bool isIndexInRing() const { return m_currentFifoIndex < m_wrapBoundary && m_wrapBoundary != kInvalidLogValue; }
         bool operator==(const Reading&) const = default;
     };
 
@@ -47,22 +53,43 @@ public:
         uint32_t m_ringSize = 0;
     };
 
+    // How a ring of another size than at its last reading is taken: a controller's starts over, and an external
+    // array's is read as its numbers stand.
+    enum class NewSize : uint8_t { startsOver, isReadAsItStands };
+
+    // What a reading did with the ring.
+    enum class Taken : uint8_t {
+        kept,        // nothing: the ring is where it was
+        startedOver, // took the reading as it stands, and delivers nothing
+        followed,    // went on from its place
+    };
+
+    struct Outcome {
+        Taken m_taken = Taken::kept;
+        Walk m_walk;
+    };
+
     const Reading& lastReading() const { return m_lastReading; }
+    bool hasPlace() const { return m_nextSlot != kInvalidLogValue; }
 
-    // Takes a reading as it stands, and delivers nothing: the next walk starts where it says.
-    void restart(const Reading& now);
-
-    // Takes the next reading, and returns the slots to deliver. A reading whose count is below what was delivered
-    // restarts the ring. One whose index is outside its ring is not taken, so the next looks for the same events.
-    Walk follow(const Reading& now);
+    // Takes the next reading, and returns the slots to deliver. `isUsable` is false when the ring's owner lacks
+    // something else that a walk needs; a reading that it cannot use only starts the ring over, as any other does,
+    // when its count fell or the ring has no place.
+    Outcome take(const Reading& now, NewSize newSize, bool isUsable = true);
 
 private:
+    void restart(const Reading& now);
+
+    // From the place, in a ring of the size it had.
+    Walk follow(const Reading& now);
+
     // The ring read as its two numbers say, without regard for where a reading fell: for rings too small to tell
-    // which number moved, and for readings that fit no sequence of the writer's.
+    // which number moved, for readings that fit no sequence of the writer's, and for an external array's ring of
+    // another size.
     Walk followAsTheyStand(const Reading& now);
 
     Reading m_lastReading;
-    uint32_t m_nextSlot = kInvalidLogValue;
+    uint32_t m_nextSlot = kInvalidLogValue; // none, while the ring has no place
     uint32_t m_deliveredCount = kInvalidLogValue;
 };
 

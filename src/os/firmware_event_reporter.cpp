@@ -74,10 +74,15 @@ void deliver(SteadyReading reading, const DeviceText& device, const SlotLogger& 
     changes->splice(changes->end(), reading.m_events);
 }
 
-// Takes over the controller's numbers, and delivers the slots they tell of. True when they are all valid and tell of
-// new events, which they never do for a controller seen for the first time, or when they kept moving while they were
-// read, and were left for the next poll. A ring whose numbers could not all be read keeps its place, and a port that
-// could not be read keeps the one before.
+bool isValidPort(const Number& port)
+{
+    return port && *port != kInvalidLogValue;
+}
+
+// Takes over the controller's numbers, and delivers the slots they tell of. True when they tell of new events from
+// the ring's place, which a controller seen for the first time does not have, or when they kept moving while they
+// were read, and were left for the next poll. A port that is not had leaves the ring where it was, as a number that is
+// not had does, and the controller keeps the last port that it had.
 bool advance(Controller* controller, const RegistryKey& key, const DeviceText& device, const SlotLogger& logSlot,
              Changes* changes)
 {
@@ -90,20 +95,16 @@ bool advance(Controller* controller, const RegistryKey& key, const DeviceText& d
         hasNewEvents = false;
     };
     const auto takeNumbers = [&](const EventRing::Reading& now, EventRing* ring) {
-        const bool isValid = port && *port != kInvalidLogValue && now.isValid();
-        const bool isComparable =
-            isValid && now.m_eventCount >= before.m_eventCount && now.m_wrapBoundary == before.m_wrapBoundary;
-        hasNewEvents = isComparable && now.m_eventCount > before.m_eventCount;
         // Followed even when the count stands still, since events that the last reading held back may be due.
-        if (isComparable && now.isIndexInRing())
-            return ring->follow(now);
-        ring->restart(now);
-        return EventRing::Walk{};
+        const EventRing::Outcome outcome = ring->take(now, EventRing::NewSize::startsOver, isValidPort(port));
+        hasNewEvents = outcome.m_taken == EventRing::Taken::followed && now.m_eventCount > before.m_eventCount;
+        return outcome.m_walk;
     };
     std::optional<SteadyReading> reading = readRing(key, &controller->m_ring, takeNumbers, readAlongside);
     if (!reading)
         return true;
-    controller->m_scsiPort = port.value_or(controller->m_scsiPort);
+    if (isValidPort(port))
+        controller->m_scsiPort = *port;
     deliver(std::move(*reading), device, logSlot, changes);
     return hasNewEvents;
 }
@@ -114,21 +115,12 @@ void pollRemoteTargets(const CissLog& log, const RegistryKey& hostKey, Controlle
         const auto found = host->m_remoteTargets.find(name);
         const bool isNew = found == host->m_remoteTargets.end();
         EventRing ring = isNew ? EventRing() : found->second;
-        // Taken for a count that fell, a count of 0xFFFFFFFF, which a driver writes for a count it does not have,
-        // would have the next poll deliver old events again.
-        bool isCounted = false;
-        const auto takeNumbers = [&](const EventRing::Reading& now, EventRing* followed) {
-            isCounted = now.m_eventCount != kInvalidLogValue;
-            if (!isCounted)
-                return EventRing::Walk{};
-            if (isNew) {
-                followed->restart(now);
-                return EventRing::Walk{};
-            }
-            return followed->follow(now);
+        const auto takeNumbers = [](const EventRing::Reading& now, EventRing* followed) {
+            return followed->take(now, EventRing::NewSize::isReadAsItStands).m_walk;
         };
         std::optional<SteadyReading> reading = readRing(key, &ring, takeNumbers);
-        if (!reading || !reading->m_isFollowed || !isCounted)
+        // A new external array is first kept with its place, so that the reading that gives it one is its baseline.
+        if (!reading || (isNew && !ring.hasPlace()))
             return;
         host->m_remoteTargets.insert_or_assign(name, ring);
         const auto device = [&] { return makeScsiPortName(host->m_scsiPort); };

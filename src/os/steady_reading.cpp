@@ -8,7 +8,7 @@ namespace {
 // Follows a reading whose numbers were all read, and reads the slots it gives.
 SteadyReading takeReading(const RingReads& reads, const EventRing::Reading& now, EventRing* ring)
 {
-    SteadyReading taken{.m_walk = reads.m_takeNumbers(now, ring), .m_isFollowed = true};
+    SteadyReading taken{.m_walk = reads.m_takeNumbers(now, ring), .m_hasAllNumbers = true};
     CV_ASSERT(taken.m_walk.m_count == 0 || taken.m_walk.m_ringSize > 0);
     if (taken.m_walk.m_count > kLongestWalk) {
         taken.m_walk.m_first += taken.m_walk.m_count - kLongestWalk;

@@ -13,8 +13,8 @@ namespace OperatingSystem {
 // The reads that a poll makes of one ring, each of one registry value. The driver may write between any two of them.
 struct RingReads {
     using Number = std::optional<uint32_t>;
-    // Makes of a reading's numbers what the poll takes: `ring` is a copy of the ring as the poll found it, to follow or
-    // restart. Gives the slots to read.
+    // Makes of a reading's numbers what the poll takes: `ring` is a copy of the ring as the poll found it, to take the
+    // reading. Gives the slots to read.
     using TakeNumbers = std::function<EventRing::Walk(const EventRing::Reading& now, EventRing* ring)>;
 
     std::function<Number()> m_readCount;
@@ -33,7 +33,7 @@ struct SteadyReading {
     EventRing::Walk m_walk;
     std::list<ChangeReporter::FwEventChange> m_events;
     // False when one of the ring's numbers could not be read. The ring is then where it was, and no slot was read.
-    bool m_isFollowed = false;
+    bool m_hasAllNumbers = false;
 };
 
 // How often a poll reads a ring whose numbers keep moving, the first reading and three more, before it leaves the

@@ -188,7 +188,7 @@ public:
             m_trace.add("(left for the next poll)");
             return;
         }
-        if (!reading->m_isFollowed) {
+        if (!reading->m_hasAllNumbers) {
             m_trace.add("(a number could not be read)");
             m_hasMovedWithoutItsNumbers = m_hasMovedWithoutItsNumbers || reading->m_walk.m_count > 0 ||
                                           std::memcmp(&ringBefore, &m_ring, sizeof m_ring) != 0;
@@ -307,10 +307,7 @@ private:
                     m_areNumbersTaken = true;
                     m_numbersTaken = {m_indexRead, m_countRead};
                     m_takenReading = now;
-                    if (m_hasFirstReading)
-                        return ring->follow(m_takenReading);
-                    ring->restart(m_takenReading);
-                    return EventRing::Walk{};
+                    return ring->take(now, EventRing::NewSize::startsOver).m_walk;
                 },
             .m_readSlot =
                 [this](uint32_t place, ChangeReporter::FwEventChange* event) {
@@ -871,10 +868,13 @@ TEST(EventRing, ReadsTheSlotsBetweenTwoReadingsThatAgree)
     for (uint32_t start = 0; start < kRingSize; ++start) {
         for (uint32_t added = 0; added <= 3 * kRingSize; ++added) {
             EventRing ring;
-            ring.restart({.m_currentFifoIndex = start, .m_eventCount = 500, .m_wrapBoundary = kRingSize});
-            const EventRing::Walk walk = ring.follow({.m_currentFifoIndex = (start + added) % kRingSize,
-                                                      .m_eventCount = 500 + added,
-                                                      .m_wrapBoundary = kRingSize});
+            ring.take({.m_currentFifoIndex = start, .m_eventCount = 500, .m_wrapBoundary = kRingSize},
+                      EventRing::NewSize::startsOver);
+            const EventRing::Walk walk = ring.take({.m_currentFifoIndex = (start + added) % kRingSize,
+                                                    .m_eventCount = 500 + added,
+                                                    .m_wrapBoundary = kRingSize},
+                                                   EventRing::NewSize::startsOver)
+                                             .m_walk;
             EXPECT_EQ(walk.m_count, std::min(added, kRingSize - 1)) << "from " << start << ", " << added << " more";
             EXPECT_EQ((walk.m_first + walk.m_count) % kRingSize, (start + added) % kRingSize)
                 << "from " << start << ", " << added << " more";
@@ -882,9 +882,9 @@ TEST(EventRing, ReadsTheSlotsBetweenTwoReadingsThatAgree)
     }
 }
 
-// A ring read as its numbers stand, since it started over on another size or its last reading left no place in it,
-// reads a lap of it from the index round, but for the slot at the index, which the writer may already be filling. A
-// ring of one or two slots has no slot to spare.
+// A ring read as its numbers stand, since an external array's started over on another size or its numbers fit no
+// writer, reads a lap of it from the index round, but for the slot at the index, which the writer may already be
+// filling. A ring of one or two slots has no slot to spare.
 TEST(EventRing, ReadsALapAsItsNumbersStandButTheSlotAtTheIndex)
 {
     const struct {
@@ -896,15 +896,15 @@ TEST(EventRing, ReadsALapAsItsNumbersStandButTheSlotAtTheIndex)
         {"a ring of six that starts over on four", {0, 12, 6}, {1, 17, 4}, 2, 3},
         {"a ring of four that starts over on three", {2, 10, 4}, {2, 14, 3}, 0, 2},
         {"less than a lap of one that starts over", {0, 12, 6}, {3, 14, 4}, 0, 2},
-        {"an index that was outside the ring", {7, 10, 6}, {2, 30, 6}, 3, 5},
+        {"a ring that shrank below its place", {5, 10, 6}, {1, 12, 4}, 3, 2},
         {"numbers that fit no writer", {0, 10, 8}, {1, 30, 8}, 2, 7},
         {"a ring of two", {0, 10, 2}, {1, 15, 2}, 1, 2},
         {"a ring of one", {0, 10, 1}, {0, 12, 1}, 0, 1},
     };
     for (const auto& ring : cases) {
         EventRing followed;
-        followed.restart(ring.last);
-        const EventRing::Walk walk = followed.follow(ring.now);
+        followed.take(ring.last, EventRing::NewSize::isReadAsItStands);
+        const EventRing::Walk walk = followed.take(ring.now, EventRing::NewSize::isReadAsItStands).m_walk;
         EXPECT_EQ(walk.m_first % walk.m_ringSize, ring.first) << ring.what;
         EXPECT_EQ(walk.m_count, ring.count) << ring.what;
         EXPECT_EQ(followed.lastReading(), ring.now) << ring.what;

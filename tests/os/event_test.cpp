@@ -6,6 +6,7 @@
 #include "tests/support/waiting.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -228,14 +229,16 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
         {"taken as it stands", 1, 1021, "e0"},
         {"a count that fell", 1, 1, ""},
         {"and grew again", 2, 2, "e1"},
-        {"an index outside the ring", kInvalid, 0, ""},
-        {"and back inside", 2, 2, "e0 e1"},
+        // A ring started over outside itself takes its place from the first reading inside it.
+        {"a count that fell, with an index outside the ring", kInvalid, 0, ""},
+        {"and back inside", 2, 2, ""},
+        {"and one more event", 3, 3, "e2"},
         // A controller starts over on a ring of another size, and an external array reads it as it stands: here a lap
         // of it, but for the slot at the index, which the writer may already be filling.
         {"a ring that grew by two slots, and a lap of it", 2, 8, "", "e3 e4 e5 e0 e1", 6},
-        // A controller skips what the count says came meanwhile, and an external array looks for it again.
+        // Every kind keeps its place through an index outside the ring, and looks for the same events again.
         {"an index outside the ring, while the count grows", 7, 10, "", {}, 6},
-        {"and back inside, where the count says", 4, 10, "", "e2 e3", 6},
+        {"and back inside, where the count says", 4, 10, "e2 e3", {}, 6},
         // Every kind keeps its place through a poll that cannot read the count.
         {"no count to be read", 0, std::nullopt, "", {}, 6},
         {"and one again", 0, 12, "e4 e5", {}, 6},
@@ -373,6 +376,145 @@ TEST_F(Events, KeepTheirPlaceThroughAPollThatCannotReadANumber)
     }
 }
 
+// A driver's ring that writes each event's slot, then its count, then its index. Event N lies in slot N - 1 round the
+// ring and holds its letter and N, and the count is `m_firstCount` + N. A slot that no event filled holds the letter
+// and "-".
+class CountFirstRing {
+public:
+    CountFirstRing(sim::Registry& key, char letter, uint32_t size, uint32_t firstCount)
+        : m_key(key), m_letter(letter), m_size(size), m_firstCount(firstCount)
+    {
+        const std::string empty{letter, '-'};
+        for (uint32_t slot = 0; slot < size; ++slot)
+            key.set(formatSlotName(slot), sim::Bytes(empty.begin(), empty.end()));
+        moveRing(key.set("WrapBoundary", size), 0, firstCount);
+    }
+
+    sim::Registry& key() { return m_key; }
+
+    void slot(uint32_t event)
+    {
+        const std::string data = m_letter + std::to_string(event);
+        m_key.set(formatSlotName((event - 1) % m_size), sim::Bytes(data.begin(), data.end()));
+    }
+    void count(uint32_t event) { m_key.set("EventCount", m_firstCount + event); }
+    void index(uint32_t event) { m_key.set("CurrentFifoIndex", event % m_size); }
+
+    CountFirstRing& write(uint32_t first, uint32_t last)
+    {
+        for (uint32_t event = first; event <= last; ++event) {
+            slot(event);
+            count(event);
+            index(event);
+        }
+        return *this;
+    }
+
+private:
+    static std::string formatSlotName(uint32_t slot)
+    {
+        return (slot < 10 ? "EventDataBuffer0" : "EventDataBuffer") + std::to_string(slot);
+    }
+
+    sim::Registry& m_key;
+    char m_letter;
+    uint32_t m_size;
+    uint32_t m_firstCount;
+};
+
+// A driver writes 0xFFFFFFFF for a number that it does not have, or an index outside the ring, and later has it
+// again. The ring stays where it was meanwhile, and so does the port that names the host's events and its array's.
+TEST_F(Events, KeepTheirPlaceAndTheirHostThroughANumberThatIsNotHad)
+{
+    struct Rings {
+        CountFirstRing& host;  // of four slots, on port 12, at index 0 and count 10
+        CountFirstRing& array; // of five, at index 0 and count 0
+    };
+    struct Step {
+        std::function<void(Rings&)> change;
+        const char* events;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        bool isArrayFirstSeenOutsideItsRing = false;
+    } cases[] = {
+        {"an index outside the ring for a while",
+         {{[](Rings& r) { r.host.write(1, 1); }, "h1@port12"},
+          {[](Rings& r) { r.host.key().set("CurrentFifoIndex", 1000); }, ""},
+          {[](Rings&) {}, ""},
+          {[](Rings& r) {
+               r.host.index(1);
+               r.host.slot(2);
+               r.host.count(2);
+           },
+           ""},
+          {[](Rings& r) { r.host.index(2); }, "h2@port12"},
+          {[](Rings& r) { r.host.write(3, 4); }, "h3@port12 h4@port12"}}},
+        {"a count that the driver does not have",
+         {{[](Rings& r) {
+               r.host.write(1, 2);
+               r.host.key().set("EventCount", kInvalid);
+           },
+           ""},
+          {[](Rings& r) { r.host.count(2); }, "h1@port12 h2@port12"},
+          {[](Rings& r) { r.host.write(3, 3); }, "h3@port12"}}},
+        {"a wrap boundary that the driver does not have",
+         {{[](Rings& r) { r.host.write(1, 1).key().set("WrapBoundary", kInvalid); }, ""},
+          {[](Rings& r) { r.host.key().set("WrapBoundary", 4); }, "h1@port12"}}},
+        {"a port that the driver does not have",
+         {{[](Rings& r) { r.host.write(1, 1).key().set("ScsiPortNumber", kInvalid); }, ""},
+          {[](Rings& r) { r.host.write(2, 2).key().set("ScsiPortNumber", 12); }, "h1@port12 h2@port12"}}},
+        {"a port that the driver does not have, while the array's events come",
+         {{[](Rings& r) {
+               r.host.key().set("ScsiPortNumber", kInvalid);
+               r.array.write(1, 1);
+           },
+           "a1@port12"},
+          {[](Rings& r) { r.array.write(2, 2); }, "a2@port12"},
+          {[](Rings& r) {
+               r.host.key().values.erase("ScsiPortNumber");
+               r.array.write(3, 3);
+           },
+           "a3@port12"}}},
+        // The reading that first finds the array inside its ring gives it its place, and fell between event 2's count
+        // and its index. So the array's count stays one off, and each later event waits for the next.
+        {"an external array first seen outside its ring",
+         {{[](Rings& r) {
+               r.array.slot(2);
+               r.array.count(2);
+               r.array.index(1);
+           },
+           ""},
+          {[](Rings& r) { r.array.index(2); }, ""},
+          {[](Rings& r) { r.array.write(3, 4); }, "a2@port12 a3@port12"},
+          {[](Rings& r) { r.array.write(5, 5); }, "a4@port12"}},
+         true},
+    };
+
+    // Each case has a host and an array of its own, all on port 12.
+    std::vector<std::unique_ptr<CountFirstRing>> rings;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        sim::Registry& host = addController(kDriverLog, "VTLCISSE" + std::to_string(i), 12).set("FCBoxCount", 1);
+        rings.push_back(std::make_unique<CountFirstRing>(host, 'h', 4, 10));
+        rings.push_back(std::make_unique<CountFirstRing>(host.key("VTLFC0"), 'a', 5, 0));
+        if (cases[i].isArrayFirstSeenOutsideItsRing) {
+            rings.back()->write(1, 1);
+            rings.back()->key().set("CurrentFifoIndex", kInvalid);
+        }
+    }
+    discover({12});
+    watch(kFirmware);
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Rings course{*rings[2 * i], *rings[2 * i + 1]};
+        for (size_t step = 0; step < cases[i].steps.size(); ++step) {
+            cases[i].steps[step].change(course);
+            EXPECT_EQ(poll(), cases[i].steps[step].events) << cases[i].what << ", step " << step + 1;
+        }
+    }
+}
+
 // An external array's ring of four starts over on six slots, and the driver has written the next event's slot, at
 // the index, but not yet its numbers. Of the lap, all but that slot is read, and the event comes once its numbers are
 // written.
@@ -479,14 +621,14 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
     host.values.erase("ScsiPortNumber");
     moveRing(host, 2, 4);
     moveRing(array, 1, 17);
-    EXPECT_EQ(poll(), "a0@port1") << "a host whose port cannot be read does not walk, and keeps the port it had";
+    EXPECT_EQ(poll(), "a0@port1") << "a host whose port cannot be read keeps its place and the port it had";
 
     host.set("ScsiPortNumber", 2).set("CurrentFifoIndex", 3).values.erase("EventCount");
     moveRing(array, 2, 18);
     EXPECT_EQ(poll(), "a1@port2") << "a host whose count cannot be read does not walk, but its port is read";
     moveRing(host, 0, 6);
     moveRing(array, 3, 19);
-    EXPECT_EQ(poll(), "h2@port2 h3@port2") << "and has kept its place";
+    EXPECT_EQ(poll(), "h1@port2 h2@port2 h3@port2") << "and has kept its place";
     EXPECT_EQ(poll(), "a2@port2");
 
     makeRing(array, 'a', 2, 1, 1);
