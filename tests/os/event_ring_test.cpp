@@ -48,8 +48,14 @@ private:
 // In which order a driver writes the two numbers of an event: always the same one, or either, event by event.
 enum class Order : uint8_t { either, countFirst, indexFirst };
 
+// Where a driver that starts over puts its index while it is outside the ring.
+constexpr uint32_t kIndexOutside = 1000;
+
 // A driver that writes events into a ring from slot 0 on. For each event it writes the slot, and then the ring's
 // index and its count, in its order. Events are numbered from 1, and a slot that no event filled holds 0.
+//
+// It may start over once: its count then starts again from 0, which is below any count it had before, and its index
+// lies outside the ring until it comes back inside, where its slots go on as they were.
 class Driver {
 public:
     Driver(uint32_t ringSize, Order order, Trace* trace) : m_ringSize(ringSize), m_order(order), m_trace(trace) {}
@@ -60,6 +66,28 @@ public:
     uint32_t indexed() const { return m_indexed; }
     uint32_t counted() const { return m_counted; }
     uint32_t slot(uint32_t place) const { return m_slots.at(place); }
+
+    // What a read of each number finds.
+    uint32_t countRead() const { return hasStartedOver() ? m_counted - m_countedAtStartOver : kFirstCount + m_counted; }
+    uint32_t indexRead() const { return m_isOutside ? kIndexOutside : m_indexed % m_ringSize; }
+
+    bool hasStartedOver() const { return m_countedAtStartOver != kNotStartedOver; }
+    bool isOutside() const { return m_isOutside; }
+
+    // Between two events: the numbers of every slot written are written first.
+    void startOver()
+    {
+        writeIndexAndCount(m_slotsWritten);
+        m_countedAtStartOver = m_counted;
+        m_isOutside = true;
+        record("R");
+    }
+
+    void comeBackInside()
+    {
+        m_isOutside = false;
+        record("B");
+    }
 
     // Each writes what must come before it, and then itself.
     void writeSlotOf(uint32_t event)
@@ -106,7 +134,7 @@ public:
     void addState(std::u32string* state) const
     {
         state->append(m_slots.begin(), m_slots.begin() + m_ringSize);
-        state->append({m_slotsWritten, m_indexed, m_counted});
+        state->append({m_slotsWritten, m_indexed, m_counted, m_countedAtStartOver, m_isOutside});
     }
 
 private:
@@ -122,11 +150,13 @@ private:
             record("c", m_counted = event);
     }
 
-    void record(const char* write, uint32_t event)
+    void record(const char* write, std::optional<uint32_t> event = std::nullopt)
     {
         if (m_trace)
             m_trace->add(write, event);
     }
+
+    static constexpr uint32_t kNotStartedOver = UINT32_MAX;
 
     uint32_t m_ringSize;
     Order m_order;
@@ -134,11 +164,19 @@ private:
     uint32_t m_slotsWritten = 0;
     uint32_t m_indexed = 0;
     uint32_t m_counted = 0;
+    uint32_t m_countedAtStartOver = kNotStartedOver;
+    bool m_isOutside = false;
     Trace* m_trace;
 };
 
-// What a poll reads, one registry value at a time. The wrap boundary never changes, so no write matters to it.
-enum class Read : uint8_t { count, index, wrapBoundary, slot };
+// What a poll reads, one registry value at a time. The wrap boundary never changes, and the driver writes no port, so
+// no write matters to them. The port is read with each reading's numbers, as a controller's is.
+enum class Read : uint8_t { count, index, wrapBoundary, port, slot };
+constexpr size_t kNumbersRead = 4; // those before the slot
+
+// What a read of a number gives: what the driver wrote, nothing, 0xFFFFFFFF for a number the driver does not have,
+// or, for an index, one outside the ring.
+enum class Answer : uint8_t { asWritten, fails, notHad, outsideTheRing };
 
 // A read of the reader's, and where it falls in its reading.
 struct ReadPoint {
@@ -151,17 +189,17 @@ struct ReadPoint {
     uint32_t m_firstCountRead = 0;
 };
 
-// Has the driver write, before a read of the reader's, whatever it writes at that point of a course. True when the
-// read is to fail.
-using Interleaving = std::function<bool(Driver& driver, const ReadPoint& read)>;
+// Has the driver write, before a read of the reader's, whatever it writes at that point of a course, and says what
+// the read gives.
+using Interleaving = std::function<Answer(Driver& driver, const ReadPoint& read)>;
 
 // Whether the reader will find, whatever the driver writes next, that the numbers moved since it first read them in
 // this reading. A count only grows, and from three slots on, an index that moved cannot come back to where it was
-// while the count stands still.
+// while the count stands still. An index outside the ring reads the same wherever the driver has it.
 bool haveTheNumbersMoved(const Driver& driver, const ReadPoint& read)
 {
     return driver.counted() != read.m_firstCountRead ||
-           (driver.ringSize() >= 3 && driver.indexed() != read.m_firstIndexRead);
+           (driver.ringSize() >= 3 && !driver.isOutside() && driver.indexed() != read.m_firstIndexRead);
 }
 
 // A reader that polls a driver's ring as the library does, while the driver writes between its reads.
@@ -188,18 +226,27 @@ public:
             m_trace.add("(left for the next poll)");
             return;
         }
-        if (!reading->m_hasAllNumbers) {
-            m_trace.add("(a number could not be read)");
+        if (!reading->m_hasAllNumbers || m_taken == EventRing::Taken::kept) {
+            m_trace.add(reading->m_hasAllNumbers ? "(kept)" : "(a number could not be read)");
             m_hasMovedWithoutItsNumbers = m_hasMovedWithoutItsNumbers || reading->m_walk.m_count > 0 ||
                                           std::memcmp(&ringBefore, &m_ring, sizeof m_ring) != 0;
             return;
         }
-        m_hasTakenAMovingReading = m_hasTakenAMovingReading || m_haveTheNumbersMoved;
-        if (m_hasFirstReading)
+        // A reading that leaves the ring without a place delivers nothing, and what follows does not depend on it.
+        if (m_ring.hasPlace())
+            m_hasTakenAMovingReading = m_hasTakenAMovingReading || m_haveTheNumbersMoved;
+        if (m_taken == EventRing::Taken::followed) {
             take(*reading);
-        else
-            takeFirst();
-        m_hasFirstReading = true;
+        } else {
+            m_hasWalkedAtAStart = m_hasWalkedAtAStart || reading->m_walk.m_count > 0;
+            if (m_ring.hasPlace()) {
+                m_hasTakenItsPlaceAfterAStartOver = m_hasTakenItsPlaceAfterAStartOver || m_hasSeenAStartOver;
+                takeFirst();
+            } else {
+                m_trace.add("(no place)");
+                m_hasSeenAStartOver = m_hasSeenAStartOver || m_driver.hasStartedOver();
+            }
+        }
         m_lastReading = m_takenReading;
     }
 
@@ -211,7 +258,9 @@ public:
         if (m_hasReadOutOfTurn)
             return "a read out of the order of count, index, wrap boundary, slots, index and count";
         if (m_hasMovedWithoutItsNumbers)
-            return "a ring that moved, or slots read, although a number of its reading could not be read";
+            return "a ring that moved, or slots read, although its reading lacked a number or could not be used";
+        if (m_hasWalkedAtAStart)
+            return "slots read by a reading that started the ring over";
         return m_hasTakenAMovingReading ? "a reading taken although its numbers moved while it was read" : "";
     }
 
@@ -230,6 +279,9 @@ public:
     // Every walk was what the numbers give as they stand, from the reading before: no more slots than were counted,
     // and none past the index, unless the count laps the ring, and then all of it.
     bool wasReadAsItStands() const { return m_wasReadAsItStands; }
+    // The driver started over, the reader found that it had, and then it took its place in the ring again.
+    bool hasTakenItsPlaceAfterAStartOver() const { return m_hasTakenItsPlaceAfterAStartOver; }
+    bool hasSeenAStartOver() const { return m_hasSeenAStartOver; }
     // The events delivered, a poll's after a bar: " | 1 2 | | 3".
     const std::string& delivered() const { return m_deliveredText.text(); }
 
@@ -243,19 +295,21 @@ public:
         std::array<char32_t, sizeof(EventRing) / sizeof(char32_t)> ring{};
         std::memcpy(ring.data(), &m_ring, sizeof ring);
         state.append(ring.begin(), ring.end());
-        state.append({m_lastReading.m_currentFifoIndex, m_lastReading.m_eventCount, m_hasFirstReading, m_firstSlotSeen,
-                      m_isFirstReadingTorn, m_isFirstReadingCountFirst, m_newestDelivered,
-                      static_cast<char32_t>(m_delivered.to_ulong()), static_cast<char32_t>(m_due.to_ulong()),
-                      m_isInOrder, m_hasReadAnEmptySlot, m_wasCrowded, m_wasReadAsItStands, m_hasReadOutOfTurn,
-                      m_hasTakenAMovingReading, m_hasMovedWithoutItsNumbers});
+        state.append({m_lastReading.m_currentFifoIndex, m_lastReading.m_eventCount, m_hasSeenAStartOver,
+                      m_hasTakenItsPlaceAfterAStartOver, m_hasWalkedAtAStart, m_firstSlotSeen, m_isFirstReadingTorn,
+                      m_isFirstReadingCountFirst, m_newestDelivered, static_cast<char32_t>(m_delivered.to_ulong()),
+                      static_cast<char32_t>(m_due.to_ulong()), m_isInOrder, m_hasReadAnEmptySlot, m_wasCrowded,
+                      m_wasReadAsItStands, m_hasReadOutOfTurn, m_hasTakenAMovingReading, m_hasMovedWithoutItsNumbers});
         return state;
     }
 
     std::string describe() const
     {
         return "a ring of " + std::to_string(ringSize()) + ":" + m_trace.text() +
-               " (sN, iN, cN: event N's slot, index or count written; C, I, W, S: the count, the index, the wrap "
-               "boundary or slot S read, and C-, I-, W-: a read of a number that failed; |: a poll); delivered:" +
+               " (sN, iN, cN: event N's slot, index or count written; R, B: the driver starts over, and comes back "
+               "inside its ring; C, I, W, P, S: the count, the index, the wrap boundary, the port or slot S read, and "
+               "C-, I-, W-, P-: a read that failed, C!, I!, W!, P!: one that found 0xFFFFFFFF, I>: an index outside "
+               "the ring; |: a poll); delivered:" +
                m_deliveredText.text();
     }
 
@@ -270,44 +324,54 @@ private:
                         ++m_readingsInThePoll;
                         m_areNumbersRead = true;
                         m_areNumbersTaken = false;
+                        m_taken = EventRing::Taken::kept;
                     }
                     move(isSecondRead ? Step::indexReadAgain : Step::betweenReadings,
                          isSecondRead ? Step::betweenReadings : Step::countRead);
                     const ReadPoint read{.m_read = Read::count, .m_isSecondRead = isSecondRead};
-                    const bool fails = beforeRead(read);
+                    const Answer given = beforeRead(read);
                     if (isSecondRead)
                         m_haveTheNumbersMoved =
                             m_areNumbersTaken && haveTheNumbersMoved(m_driver, withTheFirstReads(read));
-                    else if (!fails)
+                    else if (given == Answer::asWritten)
                         m_countRead = m_driver.counted();
-                    return answer(fails, !isSecondRead, "C", kFirstCount + m_driver.counted());
+                    return answer(given, !isSecondRead, "C", m_driver.countRead());
                 },
             .m_readIndex =
                 [this] {
                     const bool isSecondRead = m_step != Step::countRead;
                     const Step from = !isSecondRead               ? Step::countRead
-                                      : !m_areNumbersRead         ? Step::wrapBoundaryRead
+                                      : !m_areNumbersRead         ? Step::portRead
                                       : m_step == Step::slotsRead ? Step::slotsRead
                                                                   : Step::numbersTaken;
                     move(from, isSecondRead ? Step::indexReadAgain : Step::indexRead);
-                    const bool fails = beforeRead({.m_read = Read::index, .m_isSecondRead = isSecondRead});
-                    if (!isSecondRead && !fails)
+                    const Answer given = beforeRead({.m_read = Read::index, .m_isSecondRead = isSecondRead});
+                    if (!isSecondRead && given == Answer::asWritten)
                         m_indexRead = m_driver.indexed();
-                    return answer(fails, !isSecondRead, "I", m_driver.indexed() % ringSize());
+                    return answer(given, !isSecondRead, "I", m_driver.indexRead());
                 },
             .m_readWrapBoundary =
                 [this] {
                     move(Step::indexRead, Step::wrapBoundaryRead);
                     return answer(beforeRead({.m_read = Read::wrapBoundary}), true, "W", ringSize());
                 },
+            .m_readAlongside =
+                [this] {
+                    move(Step::wrapBoundaryRead, Step::portRead);
+                    const Answer given = beforeRead({.m_read = Read::port});
+                    m_trace.add(given == Answer::asWritten ? "P" : given == Answer::fails ? "P-" : "P!");
+                    m_hasPort = given == Answer::asWritten;
+                },
             .m_takeNumbers =
                 [this](const EventRing::Reading& now, EventRing* ring) {
-                    move(Step::wrapBoundaryRead, Step::numbersTaken);
+                    move(Step::portRead, Step::numbersTaken);
                     m_hasReadOutOfTurn = m_hasReadOutOfTurn || !m_areNumbersRead;
                     m_areNumbersTaken = true;
                     m_numbersTaken = {m_indexRead, m_countRead};
                     m_takenReading = now;
-                    return ring->take(now, EventRing::NewSize::startsOver).m_walk;
+                    const EventRing::Outcome outcome = ring->take(now, EventRing::NewSize::startsOver, m_hasPort);
+                    m_taken = outcome.m_taken;
+                    return outcome.m_walk;
                 },
             .m_readSlot =
                 [this](uint32_t place, ChangeReporter::FwEventChange* event) {
@@ -322,11 +386,16 @@ private:
         };
     }
 
-    // What a read of a number gives: nothing when it fails, which the trace shows with a "-" after its letter.
-    RingReads::Number answer(bool fails, bool isFirstRead, const char* letter, uint32_t value)
+    // What a read of a number gives, which the trace shows by a mark after its letter.
+    RingReads::Number answer(Answer given, bool isFirstRead, const char* letter, uint32_t value)
     {
-        m_trace.add(fails ? (letter + std::string("-")).c_str() : letter);
-        if (!fails)
+        constexpr std::array<const char*, 4> kMarks{"", "-", "!", ">"};
+        m_trace.add((letter + std::string(kMarks.at(static_cast<size_t>(given)))).c_str());
+        if (given == Answer::notHad)
+            return OperatingSystem::kInvalidLogValue;
+        if (given == Answer::outsideTheRing)
+            return ringSize();
+        if (given == Answer::asWritten)
             return value;
         m_areNumbersRead = m_areNumbersRead && !isFirstRead;
         return std::nullopt;
@@ -338,6 +407,7 @@ private:
         countRead,
         indexRead,
         wrapBoundaryRead,
+        portRead,
         numbersTaken,
         slotsRead,
         indexReadAgain
@@ -358,10 +428,9 @@ private:
         return read;
     }
 
-    // True when the read is to fail.
-    bool beforeRead(const ReadPoint& read)
+    Answer beforeRead(const ReadPoint& read)
     {
-        return m_interleaving && m_interleaving(m_driver, withTheFirstReads(read));
+        return m_interleaving ? m_interleaving(m_driver, withTheFirstReads(read)) : Answer::asWritten;
     }
 
     void takeFirst()
@@ -370,7 +439,8 @@ private:
         m_firstSlotSeen = std::max(indexed, counted) + 1;
         m_isFirstReadingTorn = counted != indexed;
         m_isFirstReadingCountFirst = counted > indexed;
-        m_newestDelivered = std::min(indexed, counted); // as good as delivered: they came before it
+        // As good as delivered: they came before it, or before a start-over that the reader found.
+        m_newestDelivered = std::max(m_newestDelivered, std::min(indexed, counted));
     }
 
     void take(const SteadyReading& reading)
@@ -412,7 +482,11 @@ private:
     Interleaving m_interleaving;
 
     EventRing m_ring;
-    bool m_hasFirstReading = false;
+    EventRing::Taken m_taken = EventRing::Taken::kept; // by the last reading
+    bool m_hasPort = true;                             // in the last reading
+    bool m_hasSeenAStartOver = false;
+    bool m_hasTakenItsPlaceAfterAStartOver = false;
+    bool m_hasWalkedAtAStart = false;
     uint32_t m_indexRead = 0; // as the driver has it, not yet brought into the ring
     uint32_t m_countRead = 0;
     Step m_step = Step::betweenReadings;
@@ -573,7 +647,8 @@ private:
 
 // How far the courses go: a first reading, the number of polls after it, and the events that the driver writes,
 // after which it stands still for three polls more. Before the first reading, the driver may already have written
-// older events whole, and any of the reads of a number, up to a number of them in a course, may fail.
+// older events whole. Up to a number of the reads of a number in a course may give another answer than what was
+// written, and the driver may start over once.
 struct Bounds {
     uint32_t m_ringSize;
     FirstReading m_firstReading;
@@ -582,7 +657,18 @@ struct Bounds {
     Order m_order = Order::either;
     uint32_t m_olderEvents = 0;
     uint32_t m_failedReads = 0;
+    // The answers that each number may give in their place, by `Read`.
+    std::array<std::vector<Answer>, kNumbersRead> m_badAnswers{{{Answer::fails}, {Answer::fails}, {Answer::fails}, {}}};
+    // Such an answer may last, from a first read of a number on, for every reading of the polls in which the driver
+    // writes. Once the driver stands still, every number is had again.
+    bool m_mayLastForPolls = false;
+    // At the start of a poll in which the driver writes, it may start over. It comes back inside its ring at the start
+    // of a later one, once a reading has found it outside, and at the latest once it stands still.
+    bool m_mayStartOver = false;
 };
+
+// How long an answer other than what was written lasts.
+enum class Span : uint8_t { read, reading, polls };
 
 // One course, with the driver writing between any two of the reader's reads but those of the quiet polls. False
 // when it came to where another course had been, and went no further.
@@ -592,50 +678,91 @@ bool runCourse(Course& course, const Bounds& bounds, Forks& forks, Seen* seen)
     bool hasBeenHere = false;
     uint32_t polled = 0;
     uint32_t failuresLeft = bounds.m_failedReads;
+    // The answer that a number gives in place of what was written, for the rest of a reading or of the polls.
+    struct Missing {
+        Answer m_answer = Answer::asWritten;
+        Span m_span = Span::read;
+    };
+    std::array<Missing, kNumbersRead> missing{};
     const auto isFirstHere = [&](uint32_t reading) {
         if (seen && !hasBeenHere) {
             std::u32string state = course.state();
             state.append({polled, reading, mayWrite, failuresLeft});
+            for (const Missing& number : missing)
+                state.push_back(number.m_span == Span::polls ? static_cast<char32_t>(number.m_answer) + 1 : 0);
             hasBeenHere = !seen->isFirstWayTo(std::move(state), forks);
         }
         return !hasBeenHere;
     };
     const uint32_t lastEvent = bounds.m_olderEvents + bounds.m_events;
-    std::array<bool, 2> isMissing{}; // the count and the index, for the rest of the reading
-    // A read that fails sees no write, so the driver writes nothing before it. Once a reading's numbers have moved,
-    // one does not change what the reading gives. A failure costs one, whether it is of one read or, from a first
-    // read of the count or the index on, of both reads of it in the reading.
+    // A read that fails, or finds a number that the driver did not write, sees no write, so the driver writes nothing
+    // before it. Once a reading's numbers have moved, one does not change what the reading gives. Such an answer
+    // costs one, whether it is of one read, or from a first read of a number on, of every read of it in the reading,
+    // or in the readings of the polls that follow, until a fork at the start of one of them ends it.
     course.interleave([&](Driver& driver, const ReadPoint& read) {
         const bool isAReadingsStart = read.m_read == Read::count && !read.m_isSecondRead;
-        if (isAReadingsStart)
-            isMissing = {};
-        const bool mayFail = failuresLeft > 0 && read.m_read != Read::slot;
-        if (hasBeenHere || (isAReadingsStart && (mayWrite || mayFail) && !isFirstHere(read.m_reading)))
-            return false;
-        bool* const missing = read.m_read == Read::count   ? &isMissing[0]
-                              : read.m_read == Read::index ? &isMissing[1]
-                                                           : nullptr;
-        if (missing && *missing)
-            return true;
-        if (mayFail && !isPastMoving(driver, read)) {
-            const bool mayStayMissing = missing && !read.m_isSecondRead;
-            if (const size_t way = forks.take(mayStayMissing ? 3 : 2); way > 0) {
-                --failuresLeft;
-                if (way == 2)
-                    *missing = true;
-                return true;
+        bool isLasting = false;
+        if (isAReadingsStart) {
+            for (Missing& number : missing) {
+                if (number.m_span != Span::polls)
+                    number = {};
+                isLasting = isLasting || number.m_span == Span::polls;
             }
         }
-        if (mayWrite && read.m_read != Read::wrapBoundary)
+        if (hasBeenHere ||
+            (isAReadingsStart && (mayWrite || failuresLeft > 0 || isLasting) && !isFirstHere(read.m_reading)))
+            return Answer::asWritten;
+        if (isLasting && (!mayWrite || forks.take(2) == 1))
+            missing = {};
+        if (read.m_read == Read::slot) {
+            if (mayWrite)
+                writeBefore(driver, read, lastEvent, forks);
+            return Answer::asWritten;
+        }
+        Missing& number = missing.at(static_cast<size_t>(read.m_read));
+        if (number.m_answer != Answer::asWritten)
+            return number.m_answer;
+        const std::vector<Answer>& answers = bounds.m_badAnswers.at(static_cast<size_t>(read.m_read));
+        if (failuresLeft > 0 && !answers.empty() && !isPastMoving(driver, read)) {
+            std::array<Span, 2> spans{Span::read};
+            size_t spanCount = 1;
+            const bool isReadTwice = read.m_read == Read::count || read.m_read == Read::index;
+            // An answer that lasts for the polls may end at the next reading, so it stands for one for the reading too.
+            if (bounds.m_mayLastForPolls && !read.m_isSecondRead)
+                spans.at(spanCount++) = Span::polls;
+            else if (isReadTwice && !read.m_isSecondRead)
+                spans.at(spanCount++) = Span::reading;
+            if (const size_t way = forks.take(1 + answers.size() * spanCount); way > 0) {
+                --failuresLeft;
+                const Answer given = answers.at((way - 1) / spanCount);
+                if (const Span span = spans.at((way - 1) % spanCount); span != Span::read)
+                    number = {.m_answer = given, .m_span = span};
+                return given;
+            }
+        }
+        if (mayWrite && read.m_read != Read::wrapBoundary && read.m_read != Read::port)
             writeBefore(driver, read, lastEvent, forks);
-        return false;
+        return Answer::asWritten;
     });
+    // The driver may start over, and come back inside its ring once the reader has found it outside.
+    const auto mayStartOver = [&] {
+        Driver& driver = course.driver();
+        if (!bounds.m_mayStartOver)
+            return;
+        if (!driver.hasStartedOver()) {
+            if (forks.take(2) == 1)
+                driver.startOver();
+        } else if (driver.isOutside() && course.hasSeenAStartOver() && forks.take(2) == 1) {
+            driver.comeBackInside();
+        }
+    };
     course.driver().writeIndexAndCount(bounds.m_olderEvents);
     course.poll();
     mayWrite = true;
     for (polled = 1; polled <= bounds.m_polls; ++polled) {
         if (!isFirstHere(0) || forks.take(2) == 0)
             break;
+        mayStartOver();
         course.poll();
     }
     if (hasBeenHere)
@@ -644,8 +771,11 @@ bool runCourse(Course& course, const Bounds& bounds, Forks& forks, Seen* seen)
     const uint32_t begun = driver.slotsWritten();
     driver.writeIndexAndCount(begun + static_cast<uint32_t>(forks.take(lastEvent - begun + 1)));
     mayWrite = false;
-    for (int quiet = 0; quiet < 3; ++quiet)
+    for (int quiet = 0; quiet < 3; ++quiet) {
+        if (driver.isOutside() && course.hasSeenAStartOver())
+            driver.comeBackInside();
         course.poll();
+    }
     return !hasBeenHere;
 }
 
@@ -720,11 +850,21 @@ TEST(EventRing, DeliversEveryEventOnceAndInOrderWhereverTheReadsFall)
     }
 }
 
+// What a reader promises from a reading that gave the ring its place, wherever it fell: what it promises from one
+// that did not fall between an event's two numbers, and from five slots on, after one that did, the same as long as
+// the reader does not fall a whole ring behind, but that the newest event may wait for the next.
+std::string whatWentWrongFromAnyFirstReading(const Course& course)
+{
+    if (!course.isFirstReadingTorn())
+        return whatWentWrong(course);
+    if (course.ringSize() < 5 || course.wasCrowded())
+        return {};
+    return whatWentWrongAfterATear(course, course.isFirstReadingCountFirst());
+}
+
 // A read of a number fails, or a number is missing for a whole reading; the first reading falls anywhere; and the ring
 // already holds older events, which a slot read out of turn would give. A reading that lacks a number leaves the ring
-// where it was, and the next that has them all takes up from there. From five slots on, after a first reading between
-// an event's two numbers, nothing goes wrong either as long as the reader does not fall a whole ring behind, but that
-// the newest event may wait for the next.
+// where it was, and the next that has them all takes up from there.
 TEST(EventRing, KeepsItsPlaceWhenANumberCannotBeRead)
 {
     for (uint32_t ringSize = 3; ringSize <= kLargestRing; ++ringSize) {
@@ -734,14 +874,54 @@ TEST(EventRing, KeepsItsPlaceWhenANumberCannotBeRead)
                             .m_events = 5,
                             .m_olderEvents = ringSize + 1,
                             .m_failedReads = 1};
-        const size_t courses = forEveryCourse(bounds, [ringSize](const Course& course) {
-            if (!course.isFirstReadingTorn())
-                return whatWentWrong(course);
-            if (ringSize < 5 || course.wasCrowded())
-                return std::string();
-            return whatWentWrongAfterATear(course, course.isFirstReadingCountFirst());
-        });
+        const size_t courses = forEveryCourse(bounds, whatWentWrongFromAnyFirstReading);
         EXPECT_GT(courses, 10000U);
+    }
+}
+
+// A number reads 0xFFFFFFFF, which a driver writes for one it does not have, the index lies outside the ring, or the
+// port cannot be read or is not had: in one read, in a reading, or in every reading of polls in which the driver
+// writes, after which every number is had again. The ring keeps its place through such readings as through one that
+// lacks a number, and every promise holds as before.
+TEST(EventRing, KeepsItsPlaceWhileANumberOrThePortIsNotHad)
+{
+    for (uint32_t ringSize = 3; ringSize <= kLargestRing; ++ringSize) {
+        const Bounds bounds{
+            .m_ringSize = ringSize,
+            .m_firstReading = FirstReading::anywhere,
+            .m_polls = 2,
+            .m_events = 4,
+            .m_olderEvents = ringSize + 1,
+            .m_failedReads = 1,
+            .m_badAnswers = {{{Answer::notHad},
+                              {Answer::notHad, Answer::outsideTheRing},
+                              {Answer::notHad},
+                              {Answer::fails, Answer::notHad}}},
+            .m_mayLastForPolls = true,
+        };
+        const size_t courses = forEveryCourse(bounds, whatWentWrongFromAnyFirstReading);
+        EXPECT_GT(courses, 10000U);
+    }
+}
+
+// A driver starts over: its count falls to a new numbering, and its index lies outside the ring for a poll or more,
+// and then comes back inside. The reading that finds it gives the ring no place, and the first reading inside the ring
+// gives it its place afresh, wherever that falls among the driver's writes. From there every promise holds as from a
+// first reading, and nothing from before the start-over comes again or out of order.
+TEST(EventRing, TakesItsPlaceAfreshAfterAStartOverOutsideTheRing)
+{
+    for (uint32_t ringSize = 3; ringSize <= kLargestRing; ++ringSize) {
+        const Bounds bounds{.m_ringSize = ringSize,
+                            .m_firstReading = FirstReading::beforeTheWrites,
+                            .m_polls = 4,
+                            .m_events = 5,
+                            .m_mayStartOver = true};
+        size_t startedOver = 0;
+        const size_t courses = forEveryCourse(bounds, [&startedOver](const Course& course) {
+            startedOver += course.hasTakenItsPlaceAfterAStartOver() ? 1 : 0;
+            return whatWentWrongFromAnyFirstReading(course);
+        });
+        EXPECT_GT(startedOver, courses / 4);
     }
 }
 
@@ -821,7 +1001,7 @@ TEST(EventRing, TakesNoReadingWhoseIndexMovedWhileItsSlotsWereRead)
             writer.writeIndexOf(16);
             writer.writeSlotOf(17);
         }
-        return false;
+        return Answer::asWritten;
     });
     course.poll();
     course.interleave({});
@@ -845,7 +1025,7 @@ TEST(EventRing, TakesNoReadingWhoseNumbersMovedWhileTheyWereRead)
             writer.writeIndexOf(1);
             writer.writeCountOf(2);
         }
-        return false;
+        return Answer::asWritten;
     });
     course.poll();
     course.interleave({});
