@@ -14,20 +14,23 @@ constexpr uint32_t kInvalidLogValue = 0xFFFFFFFF;
 // own place: the slot where the next undelivered event goes, and the count up to which events were delivered. The
 // slots that both numbers vouch for are delivered, and the rest wait for the reading that completes them. On a ring
 // of one or two slots the numbers cannot tell which of them moved, and it is read as they stand, so there an event
-// may come twice or out of order, and be lost.
+// may come twice or out of order, or be lost. A slot that cannot be read is passed over, and its event is lost,
+// though its line is logged.
 //
 // A ring has no place until a reading gives it one, with all three numbers had and its index inside the ring, and
 // that reading delivers nothing. A reading that falls short of that, or that its owner cannot use, leaves the ring
 // where it was, and a later one takes up from there. A count that fell starts the ring over at the reading's place,
-// or with none, if the reading gives none. A start-over that leaves the numbers as they were is not seen.
+// or with none, if the reading gives none. A start-over shows only there, or for a controller in a ring of another
+// size: one that leaves the numbers as they were, or has the count back where it was by the next reading, is read as
+// if the driver had gone on.
 //
 // A reading that gives a ring its place may itself fall between the two writes, and leave the kept count one off,
 // which no later reading of a driver that keeps to one order shows. Of a driver that writes its count first, each
 // later event then waits for the next one; and whenever the driver gets a whole ring ahead of the reader, an event may
 // be lost, and unless the driver always writes its index first, one may also come twice or out of order. Only a
 // driver that writes its numbers in either order can tear a later reading the other way, and on a ring of five slots
-// or more that mends the count; on four slots, such a driver may make the reader lose an event, and on three, also
-// deliver an event from before the ring's place after a newer one.
+// or more that mends the count; on three or four slots, such a driver may make the reader lose an event, and on
+// three, also deliver one after a newer one.
 class EventRing {
 public:
     // The numbers of one reading.
