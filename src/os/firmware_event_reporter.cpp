@@ -112,15 +112,15 @@ bool advance(Controller* controller, const RegistryKey& key, const DeviceText& d
 void pollRemoteTargets(const CissLog& log, const RegistryKey& hostKey, Controller* host, Changes* changes)
 {
     forEachRemoteTarget(log, hostKey, [&](const std::string& name, const RegistryKey& key) {
+        // A ring without a place reads as a new one does, so that an external array first seen outside its ring has
+        // its baseline in the first reading that finds it inside.
         const auto found = host->m_remoteTargets.find(name);
-        const bool isNew = found == host->m_remoteTargets.end();
-        EventRing ring = isNew ? EventRing() : found->second;
+        EventRing ring = found == host->m_remoteTargets.end() ? EventRing() : found->second;
         const auto takeNumbers = [](const EventRing::Reading& now, EventRing* followed) {
             return followed->take(now, EventRing::NewSize::isReadAsItStands).m_walk;
         };
         std::optional<SteadyReading> reading = readRing(key, &ring, takeNumbers);
-        // A new external array is first kept with its place, so that the reading that gives it one is its baseline.
-        if (!reading || (isNew && !ring.hasPlace()))
+        if (!reading)
             return;
         host->m_remoteTargets.insert_or_assign(name, ring);
         const auto device = [&] { return makeScsiPortName(host->m_scsiPort); };
