@@ -226,6 +226,10 @@ public:
             m_trace.add("(left for the next poll)");
             return;
         }
+        // A reading that found a number or the port not had, or an index outside the ring, leaves a ring that has its
+        // place where it was.
+        const bool mustBeKept = m_isReadingUnusable && ringBefore.hasPlace();
+        m_hasMovedWithoutItsNumbers = m_hasMovedWithoutItsNumbers || (mustBeKept && m_taken != EventRing::Taken::kept);
         if (!reading->m_hasAllNumbers || m_taken == EventRing::Taken::kept) {
             m_trace.add(reading->m_hasAllNumbers ? "(kept)" : "(a number could not be read)");
             m_hasMovedWithoutItsNumbers = m_hasMovedWithoutItsNumbers || reading->m_walk.m_count > 0 ||
@@ -325,6 +329,7 @@ private:
                         m_areNumbersRead = true;
                         m_areNumbersTaken = false;
                         m_taken = EventRing::Taken::kept;
+                        m_isReadingUnusable = false;
                     }
                     move(isSecondRead ? Step::indexReadAgain : Step::betweenReadings,
                          isSecondRead ? Step::betweenReadings : Step::countRead);
@@ -361,6 +366,7 @@ private:
                     const Answer given = beforeRead({.m_read = Read::port});
                     m_trace.add(given == Answer::asWritten ? "P" : given == Answer::fails ? "P-" : "P!");
                     m_hasPort = given == Answer::asWritten;
+                    m_isReadingUnusable = m_isReadingUnusable || !m_hasPort;
                 },
             .m_takeNumbers =
                 [this](const EventRing::Reading& now, EventRing* ring) {
@@ -391,6 +397,7 @@ private:
     {
         constexpr std::array<const char*, 4> kMarks{"", "-", "!", ">"};
         m_trace.add((letter + std::string(kMarks.at(static_cast<size_t>(given)))).c_str());
+        m_isReadingUnusable = m_isReadingUnusable || (isFirstRead && given != Answer::asWritten);
         if (given == Answer::notHad)
             return OperatingSystem::kInvalidLogValue;
         if (given == Answer::outsideTheRing)
@@ -484,6 +491,7 @@ private:
     EventRing m_ring;
     EventRing::Taken m_taken = EventRing::Taken::kept; // by the last reading
     bool m_hasPort = true;                             // in the last reading
+    bool m_isReadingUnusable = false; // a number or the port not had, or an index outside the ring, in the last reading
     bool m_hasSeenAStartOver = false;
     bool m_hasTakenItsPlaceAfterAStartOver = false;
     bool m_hasWalkedAtAStart = false;
