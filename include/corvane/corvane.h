@@ -397,7 +397,7 @@ typedef struct _CORVANE_EVENT_TOPOLOGY_CHANGE {
 
 typedef struct _CORVANE_EVENT_FIRMWARE_EVENT {
     CORVANE_TIME_STAMP time;
-    CORVANE_HANDLE handle; /* the host controller, or null when it has not been enumerated */
+    CORVANE_HANDLE handle; /* the host controller, or null when it has not been enumerated or its log has had no port */
     CORVANE_U32 length;    /* valid bytes at data, at most 512 */
     void* data;            /* the firmware's own record */
 } CORVANE_PACKED CORVANE_EVENT_FIRMWARE_EVENT;

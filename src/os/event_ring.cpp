@@ -32,8 +32,12 @@ std::optional<int64_t> fittingOffset(uint64_t counted, uint64_t moved, uint64_t 
 
 EventRing::Outcome EventRing::take(const Reading& now, NewSize newSize, bool isUsable)
 {
-    // A count of 0xFFFFFFFF is one that the driver does not have, and never falls.
-    if (!hasPlace() || now.m_eventCount < m_lastReading.m_eventCount) {
+    // A count of 0xFFFFFFFF is one that the driver does not have, and never falls. A count is noted whatever the
+    // reading does, so that a start-over is seen though it fell only below a count that came with a reading kept.
+    const bool hasFallen = now.m_eventCount < m_lastCountRead;
+    if (now.m_eventCount != kInvalidLogValue)
+        m_lastCountRead = now.m_eventCount;
+    if (!hasPlace() || hasFallen) {
         restart(now);
         return {.m_taken = Taken::startedOver};
     }
@@ -57,7 +61,8 @@ void EventRing::restart(const Reading& now)
 EventRing::Walk EventRing::follow(const Reading& now)
 {
     const uint64_t ringSize = now.m_wrapBoundary;
-    // The place lies in the last reading's ring, of this size, and the delivered count is never above a count read.
+    // The place lies in the last reading's ring, of this size, and the delivered count is never above the count of
+    // that reading, nor that above any count read since which did not start the ring over.
     CV_ASSERT(m_nextSlot < ringSize && m_deliveredCount <= now.m_eventCount);
     if (ringSize < kLeastTellingRing)
         return followAsTheyStand(now);

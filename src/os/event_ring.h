@@ -19,10 +19,10 @@ constexpr uint32_t kInvalidLogValue = 0xFFFFFFFF;
 //
 // A ring has no place until a reading gives it one, with all three numbers had and its index inside the ring, and
 // that reading delivers nothing. A reading that falls short of that, or that its owner cannot use, leaves the ring
-// where it was, and a later one takes up from there. A count that fell starts the ring over at the reading's place,
-// or with none, if the reading gives none. A start-over shows only there, or for a controller in a ring of another
-// size: one that leaves the numbers as they were, or has the count back where it was by the next reading, is read as
-// if the driver had gone on.
+// where it was, and a later one takes up from there. A count below the last one read starts the ring over at the
+// reading's place, or with none, if the reading gives none. A start-over shows only there, or for a controller in a
+// ring of another size: one that leaves the numbers as they were, or has the count back where it was or higher by the
+// next reading, is read as if the driver had gone on.
 //
 // A reading that gives a ring its place may itself fall between the two writes, and leave the kept count one off,
 // which no later reading of a driver that keeps to one order shows. Of a driver that writes its count first, each
@@ -30,7 +30,7 @@ constexpr uint32_t kInvalidLogValue = 0xFFFFFFFF;
 // be lost, and unless the driver always writes its index first, one may also come twice or out of order. Only a
 // driver that writes its numbers in either order can tear a later reading the other way, and on a ring of five slots
 // or more that mends the count; on three or four slots, such a driver may make the reader lose an event, and on
-// three, also deliver one after a newer one.
+// three, also deliver one after a newer one, even one from before the ring's place.
 class EventRing {
 public:
     // The numbers of one reading.
@@ -72,12 +72,21 @@ public:
         Walk m_walk;
     };
 
+    // The reading that the ring last started over at or followed.
     const Reading& lastReading() const { return m_lastReading; }
     bool hasPlace() const { return m_nextSlot != kInvalidLogValue; }
 
-    // Takes the next reading, and returns the slots to deliver. `isUsable` is false when the ring's owner lacks
-    // something else that a walk needs; a reading that it cannot use only starts the ring over, as any other does,
-    // when its count fell or the ring has no place.
+    // Whether the two stand at one place, whatever counts they have read since.
+    bool isAtTheSamePlaceAs(const EventRing& other) const
+    {
+        return m_lastReading == other.m_lastReading && m_nextSlot == other.m_nextSlot &&
+               m_deliveredCount == other.m_deliveredCount;
+    }
+
+    // Takes the next reading, and returns the slots to deliver. A number that could not be read is 0xFFFFFFFF, as one
+    // that the driver does not have. `isUsable` is false when the ring's owner lacks something else that a walk
+    // needs; a reading that it cannot use only starts the ring over, as any other does, when its count fell below
+    // the last count read or the ring has no place.
     Outcome take(const Reading& now, NewSize newSize, bool isUsable = true);
 
 private:
@@ -94,6 +103,7 @@ private:
     Reading m_lastReading;
     uint32_t m_nextSlot = kInvalidLogValue; // none, while the ring has no place
     uint32_t m_deliveredCount = kInvalidLogValue;
+    uint32_t m_lastCountRead = kInvalidLogValue; // by any reading, kept or not
 };
 
 } // namespace OperatingSystem

@@ -5,10 +5,10 @@
 namespace OperatingSystem {
 namespace {
 
-// Follows a reading whose numbers were all read, and reads the slots it gives.
+// Takes a reading, and reads the slots it gives.
 SteadyReading takeReading(const RingReads& reads, const EventRing::Reading& now, EventRing* ring)
 {
-    SteadyReading taken{.m_walk = reads.m_takeNumbers(now, ring), .m_hasAllNumbers = true};
+    SteadyReading taken{.m_walk = reads.m_takeNumbers(now, ring)};
     CV_ASSERT(taken.m_walk.m_count == 0 || taken.m_walk.m_ringSize > 0);
     if (taken.m_walk.m_count > kLongestWalk) {
         taken.m_walk.m_first += taken.m_walk.m_count - kLongestWalk;
@@ -33,12 +33,10 @@ std::optional<SteadyReading> readSteadily(const RingReads& reads, EventRing* rin
         if (reads.m_readAlongside)
             reads.m_readAlongside();
         EventRing followed = *ring;
-        SteadyReading taken;
-        if (count && index && wrapBoundary) {
-            const EventRing::Reading now{
-                .m_currentFifoIndex = *index, .m_eventCount = *count, .m_wrapBoundary = *wrapBoundary};
-            taken = takeReading(reads, now, &followed);
-        }
+        const EventRing::Reading now{.m_currentFifoIndex = index.value_or(kInvalidLogValue),
+                                     .m_eventCount = count.value_or(kInvalidLogValue),
+                                     .m_wrapBoundary = wrapBoundary.value_or(kInvalidLogValue)};
+        SteadyReading taken = takeReading(reads, now, &followed);
         // Two failed reads of a number compare equal here, and so count as standing still.
         const RingReads::Number indexAfter = reads.m_readIndex();
         const RingReads::Number countAfter = reads.m_readCount();

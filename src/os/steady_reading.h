@@ -14,7 +14,8 @@ namespace OperatingSystem {
 struct RingReads {
     using Number = std::optional<uint32_t>;
     // Makes of a reading's numbers what the poll takes: `ring` is a copy of the ring as the poll found it, to take the
-    // reading. Gives the slots to read.
+    // reading. A number that could not be read comes as 0xFFFFFFFF, which a driver writes for one it does not have.
+    // Gives the slots to read.
     using TakeNumbers = std::function<EventRing::Walk(const EventRing::Reading& now, EventRing* ring)>;
 
     std::function<Number()> m_readCount;
@@ -22,7 +23,6 @@ struct RingReads {
     std::function<Number()> m_readWrapBoundary;
     // Reads, in every reading and just after its numbers, what else the poll needs of it. May be empty.
     std::function<void()> m_readAlongside;
-    // Called only for a reading whose three numbers could all be read.
     TakeNumbers m_takeNumbers;
     // Reads the slot at this place in the ring into `event`. False when it cannot be read.
     std::function<bool(uint32_t slot, ChangeReporter::FwEventChange* event)> m_readSlot;
@@ -32,8 +32,6 @@ struct RingReads {
 struct SteadyReading {
     EventRing::Walk m_walk;
     std::list<ChangeReporter::FwEventChange> m_events;
-    // False when one of the ring's numbers could not be read. The ring is then where it was, and no slot was read.
-    bool m_hasAllNumbers = false;
 };
 
 // How often a poll reads a ring whose numbers keep moving, the first reading and three more, before it leaves the
@@ -52,11 +50,11 @@ constexpr uint64_t kLongestWalk = 0x10000;
 // slots are as they stood when the index was first read, but for the next event's slot, which lies at the index and
 // which a ring whose numbers agree does not deliver. A ring of one or two slots is read as its numbers stand.
 //
-// A number that could not be read, neither time, counts as standing still. A reading that lacks any of the three
-// numbers reads no slot and leaves `ring` where it was: followed from numbers half old and half new, the ring would
-// lose its place for good.
+// A number that could not be read, neither time, counts as standing still, and the ring takes it as one that the
+// driver does not have: a reading that lacks any of the three numbers reads no slot, and leaves `ring` where it was,
+// but for a count that fell. Followed from numbers half old and half new, the ring would lose its place for good.
 //
-// Then `ring` follows the reading, and its slots are returned. When the numbers moved in every reading, nothing is
+// Then `ring` takes the reading, and its slots are returned. When the numbers moved in every reading, nothing is
 // returned, and `ring` is left as it was for the next poll.
 std::optional<SteadyReading> readSteadily(const RingReads& reads, EventRing* ring);
 

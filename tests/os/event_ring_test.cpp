@@ -54,8 +54,9 @@ constexpr uint32_t kIndexOutside = 1000;
 // A driver that writes events into a ring from slot 0 on. For each event it writes the slot, and then the ring's
 // index and its count, in its order. Events are numbered from 1, and a slot that no event filled holds 0.
 //
-// It may start over once: its count then starts again from 0, which is below any count it had before, and its index
-// lies outside the ring until it comes back inside, where its slots go on as they were.
+// It may start over once, on a count below one that the reader has read: its count stands there, and its index lies
+// outside the ring, until it comes back inside, where its slots go on as they were, and its count counts on from
+// there, with the events written meanwhile.
 class Driver {
 public:
     Driver(uint32_t ringSize, Order order, Trace* trace) : m_ringSize(ringSize), m_order(order), m_trace(trace) {}
@@ -68,19 +69,25 @@ public:
     uint32_t slot(uint32_t place) const { return m_slots.at(place); }
 
     // What a read of each number finds.
-    uint32_t countRead() const { return hasStartedOver() ? m_counted - m_countedAtStartOver : kFirstCount + m_counted; }
+    uint32_t countRead() const
+    {
+        if (!hasStartedOver())
+            return kFirstCount + m_counted;
+        return m_countAfterStartOver + (m_isOutside ? 0 : m_counted - m_countedAtStartOver);
+    }
     uint32_t indexRead() const { return m_isOutside ? kIndexOutside : m_indexed % m_ringSize; }
 
     bool hasStartedOver() const { return m_countedAtStartOver != kNotStartedOver; }
     bool isOutside() const { return m_isOutside; }
 
     // Between two events: the numbers of every slot written are written first.
-    void startOver()
+    void startOver(uint32_t count)
     {
         writeIndexAndCount(m_slotsWritten);
         m_countedAtStartOver = m_counted;
+        m_countAfterStartOver = count;
         m_isOutside = true;
-        record("R");
+        record("R", count);
     }
 
     void comeBackInside()
@@ -134,7 +141,7 @@ public:
     void addState(std::u32string* state) const
     {
         state->append(m_slots.begin(), m_slots.begin() + m_ringSize);
-        state->append({m_slotsWritten, m_indexed, m_counted, m_countedAtStartOver, m_isOutside});
+        state->append({m_slotsWritten, m_indexed, m_counted, m_countedAtStartOver, m_countAfterStartOver, m_isOutside});
     }
 
 private:
@@ -165,6 +172,7 @@ private:
     uint32_t m_indexed = 0;
     uint32_t m_counted = 0;
     uint32_t m_countedAtStartOver = kNotStartedOver;
+    uint32_t m_countAfterStartOver = 0;
     bool m_isOutside = false;
     Trace* m_trace;
 };
@@ -227,13 +235,16 @@ public:
             return;
         }
         // A reading that found a number or the port not had, or an index outside the ring, leaves a ring that has its
-        // place where it was.
-        const bool mustBeKept = m_isReadingUnusable && ringBefore.hasPlace();
+        // place where it was, unless its count fell.
+        const bool hasCountFallen = m_takenReading.m_eventCount < m_lastCountRead;
+        if (m_takenReading.m_eventCount != OperatingSystem::kInvalidLogValue)
+            m_lastCountRead = m_takenReading.m_eventCount;
+        const bool mustBeKept = m_isReadingUnusable && ringBefore.hasPlace() && !hasCountFallen;
         m_hasMovedWithoutItsNumbers = m_hasMovedWithoutItsNumbers || (mustBeKept && m_taken != EventRing::Taken::kept);
-        if (!reading->m_hasAllNumbers || m_taken == EventRing::Taken::kept) {
-            m_trace.add(reading->m_hasAllNumbers ? "(kept)" : "(a number could not be read)");
-            m_hasMovedWithoutItsNumbers = m_hasMovedWithoutItsNumbers || reading->m_walk.m_count > 0 ||
-                                          std::memcmp(&ringBefore, &m_ring, sizeof m_ring) != 0;
+        if (m_taken == EventRing::Taken::kept) {
+            m_trace.add(m_areNumbersRead ? "(kept)" : "(a number could not be read)");
+            m_hasMovedWithoutItsNumbers =
+                m_hasMovedWithoutItsNumbers || reading->m_walk.m_count > 0 || !m_ring.isAtTheSamePlaceAs(ringBefore);
             return;
         }
         // A reading that leaves the ring without a place delivers nothing, and what follows does not depend on it.
@@ -283,6 +294,8 @@ public:
     // Every walk was what the numbers give as they stand, from the reading before: no more slots than were counted,
     // and none past the index, unless the count laps the ring, and then all of it.
     bool wasReadAsItStands() const { return m_wasReadAsItStands; }
+    // The last count that a reading taken read, or 0xFFFFFFFF.
+    uint32_t lastCountRead() const { return m_lastCountRead; }
     // The driver started over, the reader found that it had, and then it took its place in the ring again.
     bool hasTakenItsPlaceAfterAStartOver() const { return m_hasTakenItsPlaceAfterAStartOver; }
     bool hasSeenAStartOver() const { return m_hasSeenAStartOver; }
@@ -299,11 +312,12 @@ public:
         std::array<char32_t, sizeof(EventRing) / sizeof(char32_t)> ring{};
         std::memcpy(ring.data(), &m_ring, sizeof ring);
         state.append(ring.begin(), ring.end());
-        state.append({m_lastReading.m_currentFifoIndex, m_lastReading.m_eventCount, m_hasSeenAStartOver,
-                      m_hasTakenItsPlaceAfterAStartOver, m_hasWalkedAtAStart, m_firstSlotSeen, m_isFirstReadingTorn,
-                      m_isFirstReadingCountFirst, m_newestDelivered, static_cast<char32_t>(m_delivered.to_ulong()),
-                      static_cast<char32_t>(m_due.to_ulong()), m_isInOrder, m_hasReadAnEmptySlot, m_wasCrowded,
-                      m_wasReadAsItStands, m_hasReadOutOfTurn, m_hasTakenAMovingReading, m_hasMovedWithoutItsNumbers});
+        state.append({m_lastReading.m_currentFifoIndex, m_lastReading.m_eventCount, m_lastCountRead,
+                      m_hasSeenAStartOver, m_hasTakenItsPlaceAfterAStartOver, m_hasWalkedAtAStart, m_firstSlotSeen,
+                      m_isFirstReadingTorn, m_isFirstReadingCountFirst, m_newestDelivered,
+                      static_cast<char32_t>(m_delivered.to_ulong()), static_cast<char32_t>(m_due.to_ulong()),
+                      m_isInOrder, m_hasReadAnEmptySlot, m_wasCrowded, m_wasReadAsItStands, m_hasReadOutOfTurn,
+                      m_hasTakenAMovingReading, m_hasMovedWithoutItsNumbers});
         return state;
     }
 
@@ -346,7 +360,6 @@ private:
                 [this] {
                     const bool isSecondRead = m_step != Step::countRead;
                     const Step from = !isSecondRead               ? Step::countRead
-                                      : !m_areNumbersRead         ? Step::portRead
                                       : m_step == Step::slotsRead ? Step::slotsRead
                                                                   : Step::numbersTaken;
                     move(from, isSecondRead ? Step::indexReadAgain : Step::indexRead);
@@ -371,8 +384,7 @@ private:
             .m_takeNumbers =
                 [this](const EventRing::Reading& now, EventRing* ring) {
                     move(Step::portRead, Step::numbersTaken);
-                    m_hasReadOutOfTurn = m_hasReadOutOfTurn || !m_areNumbersRead;
-                    m_areNumbersTaken = true;
+                    m_areNumbersTaken = m_areNumbersRead;
                     m_numbersTaken = {m_indexRead, m_countRead};
                     m_takenReading = now;
                     const EventRing::Outcome outcome = ring->take(now, EventRing::NewSize::startsOver, m_hasPort);
@@ -492,6 +504,7 @@ private:
     EventRing::Taken m_taken = EventRing::Taken::kept; // by the last reading
     bool m_hasPort = true;                             // in the last reading
     bool m_isReadingUnusable = false; // a number or the port not had, or an index outside the ring, in the last reading
+    uint32_t m_lastCountRead = OperatingSystem::kInvalidLogValue; // by a reading taken
     bool m_hasSeenAStartOver = false;
     bool m_hasTakenItsPlaceAfterAStartOver = false;
     bool m_hasWalkedAtAStart = false;
@@ -731,7 +744,9 @@ bool runCourse(Course& course, const Bounds& bounds, Forks& forks, Seen* seen)
         if (number.m_answer != Answer::asWritten)
             return number.m_answer;
         const std::vector<Answer>& answers = bounds.m_badAnswers.at(static_cast<size_t>(read.m_read));
-        if (failuresLeft > 0 && !answers.empty() && !isPastMoving(driver, read)) {
+        // A first reading before the writes is a sound one.
+        const bool mayFail = failuresLeft > 0 && (polled > 0 || bounds.m_firstReading == FirstReading::anywhere);
+        if (mayFail && !answers.empty() && !isPastMoving(driver, read)) {
             std::array<Span, 2> spans{Span::read};
             size_t spanCount = 1;
             const bool isReadTwice = read.m_read == Read::count || read.m_read == Read::index;
@@ -752,14 +767,16 @@ bool runCourse(Course& course, const Bounds& bounds, Forks& forks, Seen* seen)
             writeBefore(driver, read, lastEvent, forks);
         return Answer::asWritten;
     });
-    // The driver may start over, and come back inside its ring once the reader has found it outside.
+    // The driver may start over, on a count of 0 or one below the last that the reader read, and come back inside its
+    // ring once the reader has found it outside.
     const auto mayStartOver = [&] {
         Driver& driver = course.driver();
-        if (!bounds.m_mayStartOver)
+        const uint32_t lastCount = course.lastCountRead();
+        if (!bounds.m_mayStartOver || lastCount == 0 || lastCount == OperatingSystem::kInvalidLogValue)
             return;
         if (!driver.hasStartedOver()) {
-            if (forks.take(2) == 1)
-                driver.startOver();
+            if (const size_t way = forks.take(lastCount > 1 ? 3 : 2); way > 0)
+                driver.startOver(way == 1 ? 0 : lastCount - 1);
         } else if (driver.isOutside() && course.hasSeenAStartOver() && forks.take(2) == 1) {
             driver.comeBackInside();
         }
@@ -912,20 +929,27 @@ TEST(EventRing, KeepsItsPlaceWhileANumberOrThePortIsNotHad)
     }
 }
 
-// A driver starts over: its count falls to a new numbering, and its index lies outside the ring for a poll or more,
-// and then comes back inside. The reading that finds it gives the ring no place, and the first reading inside the ring
-// gives it its place afresh, wherever that falls among the driver's writes. From there every promise holds as from a
-// first reading, and nothing from before the start-over comes again or out of order.
+// A driver starts over on a count below the last one read, to a new numbering, and its index lies outside the ring
+// for a poll or more, and then comes back inside. The reading that finds it gives the ring no place, and the first
+// reading inside the ring gives it its place afresh, wherever that falls among the driver's writes. From there every
+// promise holds as from a first reading, and nothing from before the start-over comes again or out of order. So it
+// does when the count fell only below that of a reading that the ring was kept through, for a port that was not had.
 TEST(EventRing, TakesItsPlaceAfreshAfterAStartOverOutsideTheRing)
 {
-    for (uint32_t ringSize = 3; ringSize <= kLargestRing; ++ringSize) {
+    // A ring of five is the least on which a first reading between an event's numbers is mended.
+    for (uint32_t ringSize = 3; ringSize <= 5; ++ringSize) {
         const Bounds bounds{.m_ringSize = ringSize,
                             .m_firstReading = FirstReading::beforeTheWrites,
-                            .m_polls = 4,
-                            .m_events = 5,
+                            .m_polls = 3,
+                            .m_events = 4,
+                            .m_failedReads = 1,
+                            .m_badAnswers = {{{}, {}, {}, {Answer::notHad}}},
+                            .m_mayLastForPolls = true,
                             .m_mayStartOver = true};
         size_t startedOver = 0;
         const size_t courses = forEveryCourse(bounds, [&startedOver](const Course& course) {
+            if (course.driver().hasStartedOver() && !course.hasSeenAStartOver())
+                return std::string("a start-over below the last count read, never seen");
             startedOver += course.hasTakenItsPlaceAfterAStartOver() ? 1 : 0;
             return whatWentWrongFromAnyFirstReading(course);
         });

@@ -231,22 +231,22 @@ TEST_F(Events, FollowTheRingOfEveryKindOfWriter)
         {"and grew again", 2, 2, "e1"},
         // A ring started over outside itself takes its place from the first reading inside it.
         {"a count that fell, with an index outside the ring", kInvalid, 0, ""},
-        {"and back inside", 2, 2, ""},
-        {"and one more event", 3, 3, "e2"},
+        {"and back inside, elsewhere", 1, 3, ""},
+        {"and one more event", 2, 4, "e1"},
         // A controller starts over on a ring of another size, and an external array reads it as it stands: here a lap
         // of it, but for the slot at the index, which the writer may already be filling.
-        {"a ring that grew by two slots, and a lap of it", 2, 8, "", "e3 e4 e5 e0 e1", 6},
+        {"a ring that grew by two slots, and a lap of it", 2, 10, "", "e3 e4 e5 e0 e1", 6},
         // Every kind keeps its place through an index outside the ring, and looks for the same events again.
-        {"an index outside the ring, while the count grows", 7, 10, "", {}, 6},
-        {"and back inside, where the count says", 4, 10, "e2 e3", {}, 6},
+        {"an index outside the ring, while the count grows", 7, 12, "", {}, 6},
+        {"and back inside, where the count says", 4, 12, "e2 e3", {}, 6},
         // Every kind keeps its place through a poll that cannot read the count.
         {"no count to be read", 0, std::nullopt, "", {}, 6},
-        {"and one again", 0, 12, "e4 e5", {}, 6},
+        {"and one again", 0, 14, "e4 e5", {}, 6},
         // A controller starts over on a ring that shrank, and an external array reads it as it stands: a lap of it
         // from the index round, but the slot at the index, since the count says that the writer went round it at
         // least once.
-        {"a ring that shrank by two slots, while its count grew by more than a lap of it", 1, 17, "", "e2 e3 e0"},
-        {"and one more event", 2, 18, "e1"},
+        {"a ring that shrank by two slots, while its count grew by more than a lap of it", 1, 19, "", "e2 e3 e0"},
+        {"and one more event", 2, 20, "e1"},
     };
     for (const auto& step : steps) {
         for (sim::Registry* ring : rings) {
@@ -430,14 +430,15 @@ TEST_F(Events, KeepTheirPlaceAndTheirHostThroughANumberThatIsNotHad)
         CountFirstRing& host;  // of four slots, on port 12, at index 0 and count 10
         CountFirstRing& array; // of five, at index 0 and count 0
     };
+    using Change = std::function<void(Rings&)>;
     struct Step {
-        std::function<void(Rings&)> change;
+        Change change;
         const char* events;
     };
     const struct {
         const char* what;
         std::vector<Step> steps;
-        bool isArrayFirstSeenOutsideItsRing = false;
+        Change atTheRegistration = [](Rings&) {};
     } cases[] = {
         {"an index outside the ring for a while",
          {{[](Rings& r) { r.host.write(1, 1); }, "h1@port12"},
@@ -489,27 +490,43 @@ TEST_F(Events, KeepTheirPlaceAndTheirHostThroughANumberThatIsNotHad)
           {[](Rings& r) { r.array.index(2); }, ""},
           {[](Rings& r) { r.array.write(3, 4); }, "a2@port12 a3@port12"},
           {[](Rings& r) { r.array.write(5, 5); }, "a4@port12"}},
-         true},
+         [](Rings& r) { r.array.write(1, 1).key().set("CurrentFifoIndex", kInvalid); }},
+        {"a host first seen without a port",
+         {{[](Rings& r) { r.host.write(1, 1).key().set("ScsiPortNumber", 12); }, "h1@port12"}},
+         [](Rings& r) { r.host.key().set("ScsiPortNumber", kInvalid); }},
+        // The count of the poll that kept the ring is the one that the driver's next count fell below.
+        {"a start-over after a poll that kept the ring",
+         {{[](Rings& r) { r.host.write(1, 2); }, "h1@port12 h2@port12"},
+          {[](Rings& r) { r.host.write(3, 8).key().set("ScsiPortNumber", kInvalid); }, ""},
+          {[](Rings& r) {
+               r.host.count(3);
+               r.host.key().set("ScsiPortNumber", 12).set("CurrentFifoIndex", 1);
+           },
+           ""},
+          {[](Rings& r) {
+               r.host.slot(10);
+               r.host.count(4);
+               r.host.key().set("CurrentFifoIndex", 2);
+           },
+           "h10@port12"}}},
     };
 
     // Each case has a host and an array of its own, all on port 12.
     std::vector<std::unique_ptr<CountFirstRing>> rings;
+    std::vector<Rings> courses;
     for (size_t i = 0; i < std::size(cases); ++i) {
         sim::Registry& host = addController(kDriverLog, "VTLCISSE" + std::to_string(i), 12).set("FCBoxCount", 1);
         rings.push_back(std::make_unique<CountFirstRing>(host, 'h', 4, 10));
         rings.push_back(std::make_unique<CountFirstRing>(host.key("VTLFC0"), 'a', 5, 0));
-        if (cases[i].isArrayFirstSeenOutsideItsRing) {
-            rings.back()->write(1, 1);
-            rings.back()->key().set("CurrentFifoIndex", kInvalid);
-        }
+        courses.push_back({*rings[2 * i], *rings[2 * i + 1]});
+        cases[i].atTheRegistration(courses.back());
     }
     discover({12});
     watch(kFirmware);
 
     for (size_t i = 0; i < std::size(cases); ++i) {
-        Rings course{*rings[2 * i], *rings[2 * i + 1]};
         for (size_t step = 0; step < cases[i].steps.size(); ++step) {
-            cases[i].steps[step].change(course);
+            cases[i].steps[step].change(courses[i]);
             EXPECT_EQ(poll(), cases[i].steps[step].events) << cases[i].what << ", step " << step + 1;
         }
     }
@@ -630,6 +647,11 @@ TEST_F(Events, OfAnExternalArrayWaitForAQuietHost)
     moveRing(array, 3, 19);
     EXPECT_EQ(poll(), "h1@port2 h2@port2 h3@port2") << "and has kept its place";
     EXPECT_EQ(poll(), "a2@port2");
+
+    host.set("WrapBoundary", 8);
+    moveRing(host, 1, 7);
+    moveRing(array, 4, 20);
+    EXPECT_EQ(poll(), "a3@port2") << "a host that starts over on another size has no new events";
 
     makeRing(array, 'a', 2, 1, 1);
     EXPECT_EQ(poll(), "") << "it shrank and started over";
