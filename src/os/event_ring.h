@@ -19,10 +19,10 @@ constexpr uint32_t kInvalidLogValue = 0xFFFFFFFF;
 //
 // A ring has no place until a reading gives it one, with all three numbers had and its index inside the ring, and
 // that reading delivers nothing. A reading that falls short of that, or that its owner cannot use, leaves the ring
-// where it was, and a later one takes up from there. A count below the last one read starts the ring over at the
-// reading's place, or with none, if the reading gives none. A start-over shows only there, or for a controller in a
-// ring of another size: one that leaves the numbers as they were, or has the count back where it was or higher by the
-// next reading, is read as if the driver had gone on.
+// where it was, and a later one takes up from there. A count below that of the last reading taken starts the ring over
+// at the reading's place, or with none, if the reading gives none. A start-over shows only there, or for a controller
+// in a ring of another size: one that leaves the numbers as they were, or has the count back where it was or higher by
+// the next reading taken, is read as if the driver had gone on.
 //
 // A reading that gives a ring its place may itself fall between the two writes, and leave the kept count one off,
 // which no later reading of a driver that keeps to one order shows. Of a driver that writes its count first, each

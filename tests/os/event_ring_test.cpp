@@ -235,12 +235,15 @@ public:
             return;
         }
         // A reading that found a number or the port not had, or an index outside the ring, leaves a ring that has its
-        // place where it was, unless its count fell.
-        const bool hasCountFallen = m_takenReading.m_eventCount < m_lastCountRead;
-        if (m_takenReading.m_eventCount != OperatingSystem::kInvalidLogValue)
-            m_lastCountRead = m_takenReading.m_eventCount;
+        // place where it was, unless its count fell; and the wrap boundary never changes, so only a count that fell
+        // starts such a ring over.
+        const bool hasCountFallen = m_countAnswered < m_lastCountRead;
+        if (m_countAnswered != OperatingSystem::kInvalidLogValue)
+            m_lastCountRead = m_countAnswered;
         const bool mustBeKept = m_isReadingUnusable && ringBefore.hasPlace() && !hasCountFallen;
         m_hasMovedWithoutItsNumbers = m_hasMovedWithoutItsNumbers || (mustBeKept && m_taken != EventRing::Taken::kept);
+        m_hasStartedOverWrongly = m_hasStartedOverWrongly || (ringBefore.hasPlace() && !hasCountFallen &&
+                                                              m_taken == EventRing::Taken::startedOver);
         if (m_taken == EventRing::Taken::kept) {
             m_trace.add(m_areNumbersRead ? "(kept)" : "(a number could not be read)");
             m_hasMovedWithoutItsNumbers =
@@ -276,6 +279,8 @@ public:
             return "a ring that moved, or slots read, although its reading lacked a number or could not be used";
         if (m_hasWalkedAtAStart)
             return "slots read by a reading that started the ring over";
+        if (m_hasStartedOverWrongly)
+            return "a ring with its place started over, although its count did not fall";
         return m_hasTakenAMovingReading ? "a reading taken although its numbers moved while it was read" : "";
     }
 
@@ -312,12 +317,26 @@ public:
         std::array<char32_t, sizeof(EventRing) / sizeof(char32_t)> ring{};
         std::memcpy(ring.data(), &m_ring, sizeof ring);
         state.append(ring.begin(), ring.end());
-        state.append({m_lastReading.m_currentFifoIndex, m_lastReading.m_eventCount, m_lastCountRead,
-                      m_hasSeenAStartOver, m_hasTakenItsPlaceAfterAStartOver, m_hasWalkedAtAStart, m_firstSlotSeen,
-                      m_isFirstReadingTorn, m_isFirstReadingCountFirst, m_newestDelivered,
-                      static_cast<char32_t>(m_delivered.to_ulong()), static_cast<char32_t>(m_due.to_ulong()),
-                      m_isInOrder, m_hasReadAnEmptySlot, m_wasCrowded, m_wasReadAsItStands, m_hasReadOutOfTurn,
-                      m_hasTakenAMovingReading, m_hasMovedWithoutItsNumbers});
+        state.append({m_lastReading.m_currentFifoIndex,
+                      m_lastReading.m_eventCount,
+                      m_lastCountRead,
+                      m_hasSeenAStartOver,
+                      m_hasTakenItsPlaceAfterAStartOver,
+                      m_hasWalkedAtAStart,
+                      m_hasStartedOverWrongly,
+                      m_firstSlotSeen,
+                      m_isFirstReadingTorn,
+                      m_isFirstReadingCountFirst,
+                      m_newestDelivered,
+                      static_cast<char32_t>(m_delivered.to_ulong()),
+                      static_cast<char32_t>(m_due.to_ulong()),
+                      m_isInOrder,
+                      m_hasReadAnEmptySlot,
+                      m_wasCrowded,
+                      m_wasReadAsItStands,
+                      m_hasReadOutOfTurn,
+                      m_hasTakenAMovingReading,
+                      m_hasMovedWithoutItsNumbers});
         return state;
     }
 
@@ -354,7 +373,10 @@ private:
                             m_areNumbersTaken && haveTheNumbersMoved(m_driver, withTheFirstReads(read));
                     else if (given == Answer::asWritten)
                         m_countRead = m_driver.counted();
-                    return answer(given, !isSecondRead, "C", m_driver.countRead());
+                    const RingReads::Number count = answer(given, !isSecondRead, "C", m_driver.countRead());
+                    if (!isSecondRead)
+                        m_countAnswered = count.value_or(OperatingSystem::kInvalidLogValue);
+                    return count;
                 },
             .m_readIndex =
                 [this] {
@@ -504,7 +526,9 @@ private:
     EventRing::Taken m_taken = EventRing::Taken::kept; // by the last reading
     bool m_hasPort = true;                             // in the last reading
     bool m_isReadingUnusable = false; // a number or the port not had, or an index outside the ring, in the last reading
+    uint32_t m_countAnswered = OperatingSystem::kInvalidLogValue; // by the first read of the last reading
     uint32_t m_lastCountRead = OperatingSystem::kInvalidLogValue; // by a reading taken
+    bool m_hasStartedOverWrongly = false;
     bool m_hasSeenAStartOver = false;
     bool m_hasTakenItsPlaceAfterAStartOver = false;
     bool m_hasWalkedAtAStart = false;
@@ -933,7 +957,8 @@ TEST(EventRing, KeepsItsPlaceWhileANumberOrThePortIsNotHad)
 // for a poll or more, and then comes back inside. The reading that finds it gives the ring no place, and the first
 // reading inside the ring gives it its place afresh, wherever that falls among the driver's writes. From there every
 // promise holds as from a first reading, and nothing from before the start-over comes again or out of order. So it
-// does when the count fell only below that of a reading that the ring was kept through, for a port that was not had.
+// does when the count fell only below that of a reading that the ring was kept through, for an index outside it or a
+// wrap boundary or port not had.
 TEST(EventRing, TakesItsPlaceAfreshAfterAStartOverOutsideTheRing)
 {
     // A ring of five is the least on which a first reading between an event's numbers is mended.
@@ -943,7 +968,7 @@ TEST(EventRing, TakesItsPlaceAfreshAfterAStartOverOutsideTheRing)
                             .m_polls = 3,
                             .m_events = 4,
                             .m_failedReads = 1,
-                            .m_badAnswers = {{{}, {}, {}, {Answer::notHad}}},
+                            .m_badAnswers = {{{}, {Answer::outsideTheRing}, {Answer::notHad}, {Answer::notHad}}},
                             .m_mayLastForPolls = true,
                             .m_mayStartOver = true};
         size_t startedOver = 0;

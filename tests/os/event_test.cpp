@@ -495,7 +495,21 @@ TEST_F(Events, KeepTheirPlaceAndTheirHostThroughANumberThatIsNotHad)
          {{[](Rings& r) { r.host.write(1, 1).key().set("ScsiPortNumber", 12); }, "h1@port12"}},
          [](Rings& r) { r.host.key().set("ScsiPortNumber", kInvalid); }},
         // The count of the poll that kept the ring is the one that the driver's next count fell below.
-        {"a start-over after a poll that kept the ring",
+        {"a start-over after a poll that kept the ring for its index",
+         {{[](Rings& r) { r.host.write(1, 2); }, "h1@port12 h2@port12"},
+          {[](Rings& r) { r.host.write(3, 8).key().set("CurrentFifoIndex", 1000); }, ""},
+          {[](Rings& r) {
+               r.host.count(3);
+               r.host.key().set("CurrentFifoIndex", 1);
+           },
+           ""},
+          {[](Rings& r) {
+               r.host.slot(10);
+               r.host.count(4);
+               r.host.key().set("CurrentFifoIndex", 2);
+           },
+           "h10@port12"}}},
+        {"a start-over after a poll that kept the ring for its port",
          {{[](Rings& r) { r.host.write(1, 2); }, "h1@port12 h2@port12"},
           {[](Rings& r) { r.host.write(3, 8).key().set("ScsiPortNumber", kInvalid); }, ""},
           {[](Rings& r) {
