@@ -30,14 +30,18 @@ void moveRing(sim::Registry& key, uint32_t index, uint32_t count)
     key.set("CurrentFifoIndex", index).set("EventCount", count);
 }
 
+// Sets the slot of a ring to this text.
+void setSlot(sim::Registry& key, uint32_t slot, const std::string& data)
+{
+    key.set((slot < 10 ? "EventDataBuffer0" : "EventDataBuffer") + std::to_string(slot),
+            sim::Bytes(data.begin(), data.end()));
+}
+
 // A ring whose slots hold a letter and their number: "h0", "h1" and so on.
 sim::Registry& makeRing(sim::Registry& key, char letter, uint32_t size, uint32_t index = 0, uint32_t count = 0)
 {
-    for (uint32_t slot = 0; slot < size; ++slot) {
-        const std::string number = std::to_string(slot);
-        const std::string data = letter + number;
-        key.set((slot < 10 ? "EventDataBuffer0" : "EventDataBuffer") + number, sim::Bytes(data.begin(), data.end()));
-    }
+    for (uint32_t slot = 0; slot < size; ++slot)
+        setSlot(key, slot, letter + std::to_string(slot));
     moveRing(key, index, count);
     return key.set("WrapBoundary", size);
 }
@@ -384,19 +388,14 @@ public:
     CountFirstRing(sim::Registry& key, char letter, uint32_t size, uint32_t firstCount)
         : m_key(key), m_letter(letter), m_size(size), m_firstCount(firstCount)
     {
-        const std::string empty{letter, '-'};
         for (uint32_t slot = 0; slot < size; ++slot)
-            key.set(formatSlotName(slot), sim::Bytes(empty.begin(), empty.end()));
+            setSlot(key, slot, {letter, '-'});
         moveRing(key.set("WrapBoundary", size), 0, firstCount);
     }
 
     sim::Registry& key() { return m_key; }
 
-    void slot(uint32_t event)
-    {
-        const std::string data = m_letter + std::to_string(event);
-        m_key.set(formatSlotName((event - 1) % m_size), sim::Bytes(data.begin(), data.end()));
-    }
+    void slot(uint32_t event) { setSlot(m_key, (event - 1) % m_size, m_letter + std::to_string(event)); }
     void count(uint32_t event) { m_key.set("EventCount", m_firstCount + event); }
     void index(uint32_t event) { m_key.set("CurrentFifoIndex", event % m_size); }
 
@@ -411,11 +410,6 @@ public:
     }
 
 private:
-    static std::string formatSlotName(uint32_t slot)
-    {
-        return (slot < 10 ? "EventDataBuffer0" : "EventDataBuffer") + std::to_string(slot);
-    }
-
     sim::Registry& m_key;
     char m_letter;
     uint32_t m_size;
@@ -435,11 +429,30 @@ TEST_F(Events, KeepTheirPlaceAndTheirHostThroughANumberThatIsNotHad)
         Change change;
         const char* events;
     };
-    const struct {
+    struct Course {
         const char* what;
         std::vector<Step> steps;
         Change atTheRegistration = [](Rings&) {};
-    } cases[] = {
+    };
+    // The driver starts over after a poll in which the host's value of this name was not had, and which kept the ring.
+    // The count of that poll is the one that the driver's next count fell below.
+    const auto startOverAfterAPollKeptFor = [](const char* what, const char* value, uint32_t notHad) {
+        return Course{what,
+                      {{[](Rings& r) { r.host.write(1, 2); }, "h1@port12 h2@port12"},
+                       {[=](Rings& r) { r.host.write(3, 8).key().set(value, notHad); }, ""},
+                       {[](Rings& r) {
+                            r.host.count(3);
+                            r.host.key().set("ScsiPortNumber", 12).set("CurrentFifoIndex", 1);
+                        },
+                        ""},
+                       {[](Rings& r) {
+                            r.host.slot(10);
+                            r.host.count(4);
+                            r.host.key().set("CurrentFifoIndex", 2);
+                        },
+                        "h10@port12"}}};
+    };
+    const Course cases[] = {
         {"an index outside the ring for a while",
          {{[](Rings& r) { r.host.write(1, 1); }, "h1@port12"},
           {[](Rings& r) { r.host.key().set("CurrentFifoIndex", 1000); }, ""},
@@ -494,35 +507,8 @@ TEST_F(Events, KeepTheirPlaceAndTheirHostThroughANumberThatIsNotHad)
         {"a host first seen without a port",
          {{[](Rings& r) { r.host.write(1, 1).key().set("ScsiPortNumber", 12); }, "h1@port12"}},
          [](Rings& r) { r.host.key().set("ScsiPortNumber", kInvalid); }},
-        // The count of the poll that kept the ring is the one that the driver's next count fell below.
-        {"a start-over after a poll that kept the ring for its index",
-         {{[](Rings& r) { r.host.write(1, 2); }, "h1@port12 h2@port12"},
-          {[](Rings& r) { r.host.write(3, 8).key().set("CurrentFifoIndex", 1000); }, ""},
-          {[](Rings& r) {
-               r.host.count(3);
-               r.host.key().set("CurrentFifoIndex", 1);
-           },
-           ""},
-          {[](Rings& r) {
-               r.host.slot(10);
-               r.host.count(4);
-               r.host.key().set("CurrentFifoIndex", 2);
-           },
-           "h10@port12"}}},
-        {"a start-over after a poll that kept the ring for its port",
-         {{[](Rings& r) { r.host.write(1, 2); }, "h1@port12 h2@port12"},
-          {[](Rings& r) { r.host.write(3, 8).key().set("ScsiPortNumber", kInvalid); }, ""},
-          {[](Rings& r) {
-               r.host.count(3);
-               r.host.key().set("ScsiPortNumber", 12).set("CurrentFifoIndex", 1);
-           },
-           ""},
-          {[](Rings& r) {
-               r.host.slot(10);
-               r.host.count(4);
-               r.host.key().set("CurrentFifoIndex", 2);
-           },
-           "h10@port12"}}},
+        startOverAfterAPollKeptFor("a start-over after a poll kept for its index", "CurrentFifoIndex", 1000),
+        startOverAfterAPollKeptFor("a start-over after a poll kept for its port", "ScsiPortNumber", kInvalid),
     };
 
     // Each case has a host and an array of its own, all on port 12.
